@@ -1,0 +1,70 @@
+// A single-layer coil of chosen length: Nagaoka's formula
+// L = 0.987 k D² N² / (100 l), with the coefficient k interpolated by tenths
+// of d/l, solved for the turns N.
+#include "coils/calculations.h"
+#include "coils/statements.h"
+#include "console/prompted_input.h"
+#include "console/screen.h"
+
+namespace {
+
+// Slot i holds the coefficient for d/l = i / 10. Slot 0 is the endless coil's
+// 1, so that lengths above 10 d interpolate towards it; slot 21 stays 0.
+constexpr float kCoefficients[21] = {1.0f,   0.959f, 0.92f,  0.884f, 0.85f,  0.818f, 0.788f,
+                                     0.761f, 0.735f, 0.71f,  0.688f, 0.667f, 0.647f, 0.628f,
+                                     0.611f, 0.595f, 0.579f, 0.565f, 0.551f, 0.538f, 0.526f};
+
+// A slot of the table; error 9 for a slot that the table does not have.
+float Slot(const CalcState& s, int slot) {
+  if (slot < 0 || slot >= static_cast<int>(s.nagaokaTable.size())) RaiseError(9);
+  return s.nagaokaTable[static_cast<std::size_t>(slot)];
+}
+
+}  // namespace
+
+void LoadNagaokaTable(CalcState& s) {
+  for (std::size_t slot = 0; slot < 21; ++slot) s.nagaokaTable[slot] = kCoefficients[slot];
+}
+
+void ComputeChosenLength(CalcState& s) {
+  Let(s.ratio, [&] { return Load(s.formerDiameter) * Constant(10) / Load(s.coilLength); });
+  Let(s.ratioIndex, [&] { return WholePart(Load(s.formerDiameter) * Constant(10) / Load(s.coilLength)); });
+  // Below half the diameter the table has no coefficients left.
+  if (Check([&] { return Greater(Load(s.formerDiameter), Load(s.coilLength) * Constant(2)); })) RaiseError(9);
+  if (Check([&] { return Greater(Load(s.ratio) - Load(s.ratioIndex), Constant(0)); })) {
+    Let(s.coefficient, [&] {
+      const float low = Slot(s, SlotNumber(Load(s.ratioIndex)));
+      const float high = Slot(s, SlotNumber(Load(s.ratioIndex) + Constant(1)));
+      return Load(low) + (Load(high) - Load(low)) * (Load(s.ratio) - Load(s.ratioIndex));
+    });
+  } else {
+    Let(s.coefficient, [&] { return Load(Slot(s, SlotNumber(Load(s.ratioIndex)))); });
+  }
+  Let(s.totalTurns, [&] {
+    return SquareRoot(Load(s.inductance) /
+                      (Power(Load(s.formerDiameter), Constant(2)) * Load(s.coefficient) * Constant(0.987f)) *
+                      Load(s.coilLength) * Constant(100));
+  });
+  Let(s.totalTurns, [&] { return WholePart(Load(s.totalTurns) + Constant(0.5f)); });
+  Let(s.wireDiameter, [&] { return Load(s.coilLength) * Constant(10) / Load(s.totalTurns); });
+  Let(s.wireDiameter, [&] {
+    return WholePart(Load(s.wireDiameter) * Constant(100) + Constant(0.5f)) / Constant(100);
+  });
+}
+
+Screen ChosenLengthCoil(CalcState& s, ErrorTrap& trap) {
+  LoadNagaokaTable(s);
+  PromptedInput(" Valore induttanza in micro Henry ", s.inductance);
+  PromptedInput(" Valore diametro supporto in cm ", s.formerDiameter);
+  PromptedInput(" Lunghezza desiderata (min d/2 max 10d) in cm ", s.coilLength);
+  ArmErrorTrap(trap);
+  ComputeChosenLength(s);
+  PrintText("", true);
+  PrintText("Spire totali ", false);
+  PrintNumber(s.totalTurns, true);
+  PrintText("diametro del filo ", false);
+  PrintNumber(s.wireDiameter, false);
+  PrintText(" mm", true);
+  ContinuePrompt();
+  return Screen::ShapeMenu;
+}

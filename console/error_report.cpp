@@ -1,0 +1,80 @@
+// The error report and the ends after it and after an interrupt.
+#include <unistd.h>
+
+#include <ctime>
+#include <string>
+
+#include "console/code_page.h"
+#include "console/console_state.h"
+#include "console/key_input.h"
+#include "console/run_time_error.h"
+#include "console/screen.h"
+#include "console/terminal.h"
+
+namespace {
+
+constexpr const char* kModuleName = "RUROVI  ";
+
+std::string ReportText(const RunTimeError& error) {
+  std::string text = ErrorMessage(error.number);
+  text += " nel ";
+  text += "riga ";
+  text += "Manca il numero di riga in ";
+  text += "modulo ";
+  text += kModuleName;
+  text += " all'indirizzo ";
+  text += FormatCodeLocation(error.location);
+  return text;
+}
+
+// The report of a failed output goes to the standard error, in UTF-8.
+void ReportToStandardError(const std::string& text) {
+  std::string bytes = "\r\n";
+  for (char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    bytes += code < 128 ? std::string(1, c) : std::string(GlyphUtf8(code));
+  }
+  bytes += "\r\n";
+  ssize_t ignored = write(STDERR_FILENO, bytes.data(), bytes.size());
+  (void)ignored;
+}
+
+void Pause() {
+  timespec pause{0, 500'000'000};
+  while (nanosleep(&pause, &pause) != 0) {
+  }
+}
+
+}  // namespace
+
+void ReportErrorAndEnd(const RunTimeError& error) {
+  errorState.currentError = error.number;
+  const std::string text = ReportText(error);
+  if (console.outputFailed) {
+    ReportToStandardError(text);
+    throw ProgramExit{error.number};
+  }
+  LineAdvance();
+  WriteCharacters(text);
+  LineAdvance();
+  EndAfterError(error.number);
+}
+
+void EndAfterError(int status) {
+  if (console.inputIsTerminal && console.outputIsTerminal && !console.outputFailed) {
+    try {
+      LineAdvance();
+      WriteCharacters("Premere un tasto per tornare al sistema");
+      DrawScreen();
+      Pause();
+      DiscardTypedKeys();
+      WaitKey();
+      LineAdvance();
+    } catch (const ProgramExit&) {
+      // The input ended during the wait: the end goes on as it would after a key.
+    } catch (const RunTimeError&) {
+      // The terminal failed: nothing more can be shown.
+    }
+  }
+  throw ProgramExit{status};
+}

@@ -1,0 +1,25 @@
+// Keys from the keyboard, or bytes from a redirected standard input.
+#pragma once
+
+#include <source_location>
+
+#include "console/keys.h"
+
+struct KeyPress {
+  Key key;
+  bool endOfInput = false;     // the standard input has ended
+  bool fromStream = false;     // a byte of redirected input, with its Ctrl meaning
+  bool followsReturn = false;  // a redirected byte that comes right after a 13
+};
+
+// The next key, in the order typed. On a terminal the screen is brought up to
+// date first, unless more keys are already waiting.
+KeyPress ReadKey();
+
+// Waits for one key press and returns its character: 0 for the keys that give
+// no character but still end the wait; keys that give nothing are passed over.
+// At the end of a redirected input the program ends with status 0.
+unsigned char WaitKey(std::source_location where = std::source_location::current());
+
+// Forgets every key typed and not yet read.
+void DiscardTypedKeys();

@@ -1,0 +1,220 @@
+// The reading of one numeric item of a typed line: a decimal number, in which
+// blanks are ignored wherever they stand, or a hex or octal number after "&";
+// then an optional type suffix, and the value rounded to single precision.
+#include "console/number_entry.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <system_error>
+
+#include "console/run_time_error.h"
+
+namespace {
+
+constexpr int kOverflowError = 6;
+constexpr int kTypeMismatchError = 13;
+
+// Significant digits of a decimal number that make its value; later ones only
+// count for its magnitude.
+constexpr int kUsedDigits = 18;
+
+// Written exponents are held up to this size: anything larger already puts
+// every 18-digit number far outside the double range.
+constexpr long long kExponentLimit = 1000000;
+
+// 2^128 - 2^103, halfway between the largest single-precision value and
+// 2^128: a double from here up rounds to an infinity.
+constexpr double kSingleOverflow = 0x1.ffffffp127;
+
+// A decimal number as typed: the value is the used digits, read as a whole
+// number, times 10 to the power (scale + exponent).
+struct DecimalNumber {
+  bool negative = false;
+  bool hasPoint = false;
+  bool hasExponent = false;
+  char digits[kUsedDigits] = {};
+  int digitCount = 0;
+  long long scale = 0;
+  long long exponent = 0;
+};
+
+// A hex or octal number: its digits, below 2^32, and its sign.
+struct BasedNumber {
+  std::uint32_t digits = 0;
+  bool negative = false;
+};
+
+unsigned char CharAt(std::string_view entry, std::size_t position) {
+  return position < entry.size() ? static_cast<unsigned char>(entry[position]) : 0;
+}
+
+bool IsBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+std::size_t SkipBlanks(std::string_view entry, std::size_t position) {
+  while (IsBlank(CharAt(entry, position))) ++position;
+  return position;
+}
+
+// The value of `c` as a digit of `base` (8 or 16), or -1.
+int DigitValue(unsigned char c, int base) {
+  int value = -1;
+  if (IsDigit(c)) value = c - '0';
+  else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+  else if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+  return value < base ? value : -1;
+}
+
+void AddMantissaDigit(DecimalNumber& number, unsigned char c) {
+  const bool significant = c != '0' || number.digitCount > 0;
+  if (significant && number.digitCount < kUsedDigits) {
+    number.digits[number.digitCount++] = static_cast<char>(c);
+    if (number.hasPoint) --number.scale;
+  } else if (significant) {
+    if (!number.hasPoint) ++number.scale;  // dropped, but it keeps the size
+  } else if (number.hasPoint) {
+    --number.scale;  // a leading zero after the point
+  }
+}
+
+// Reads the sign, the mantissa and the exponent, blanks passed over; stops
+// at the first character that cannot continue the number.
+DecimalNumber ReadDecimal(std::string_view entry, std::size_t& position) {
+  DecimalNumber number;
+  unsigned char c = CharAt(entry, position);
+  if (c == '+' || c == '-') {
+    number.negative = c == '-';
+    position = SkipBlanks(entry, position + 1);
+  }
+  for (c = CharAt(entry, position); IsDigit(c) || (c == '.' && !number.hasPoint); c = CharAt(entry, position)) {
+    if (c == '.') number.hasPoint = true;
+    else AddMantissaDigit(number, c);
+    position = SkipBlanks(entry, position + 1);
+  }
+  if (c != 'E' && c != 'e' && c != 'D' && c != 'd') return number;
+  number.hasExponent = true;
+  position = SkipBlanks(entry, position + 1);
+  c = CharAt(entry, position);
+  bool exponentNegative = false;
+  if (c == '+' || c == '-') {
+    exponentNegative = c == '-';
+    position = SkipBlanks(entry, position + 1);
+  }
+  for (c = CharAt(entry, position); IsDigit(c); c = CharAt(entry, position)) {
+    if (number.exponent < kExponentLimit) number.exponent = number.exponent * 10 + (c - '0');
+    position = SkipBlanks(entry, position + 1);
+  }
+  if (exponentNegative) number.exponent = -number.exponent;
+  return number;
+}
+
+// The typed number rounded to the nearest double. Raises error 6 above the
+// double range; below it the value is 0.
+double DecimalValue(const DecimalNumber& number) {
+  if (number.digitCount == 0) return 0.0;  // no digits, or only zeros: +0
+  long long power = number.scale + number.exponent;
+  if (power > 2 * kExponentLimit) power = 2 * kExponentLimit;
+  if (power < -2 * kExponentLimit) power = -2 * kExponentLimit;
+  char text[kUsedDigits + 16];
+  std::memcpy(text, number.digits, static_cast<std::size_t>(number.digitCount));
+  char* end = text + number.digitCount;
+  *end++ = 'e';
+  end = std::to_chars(end, text + sizeof text, power).ptr;
+  double magnitude = 0.0;
+  if (std::from_chars(text, end, magnitude).ec == std::errc::result_out_of_range) {
+    if (number.digitCount + power > 0) RaiseError(kOverflowError);
+    magnitude = 0.0;
+  }
+  return number.negative ? -magnitude : magnitude;
+}
+
+// Gathers the digits after "&", "&H" or "&O" and their sign. Raises error 6
+// for digits that do not fit in 32 bits.
+BasedNumber ReadBased(std::string_view entry, std::size_t& position) {
+  int base = 8;
+  const unsigned char prefix = CharAt(entry, ++position);
+  if (prefix == 'H' || prefix == 'h') {
+    base = 16;
+    ++position;
+  } else if (prefix == 'O' || prefix == 'o') {
+    ++position;
+  }
+  BasedNumber number;
+  const unsigned char sign = CharAt(entry, position);
+  if (sign == '+' || sign == '-') {
+    number.negative = sign == '-';
+    ++position;
+  }
+  std::uint64_t digits = 0;
+  for (int digit = DigitValue(CharAt(entry, position), base); digit >= 0;
+       digit = DigitValue(CharAt(entry, position), base)) {
+    digits = digits * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+    if (digits > 0xFFFFFFFFu) RaiseError(kOverflowError);
+    ++position;
+  }
+  number.digits = static_cast<std::uint32_t>(digits);
+  return number;
+}
+
+// The 16- or 32-bit two's complement reading of a hex or octal number.
+std::int32_t BasedValue(const BasedNumber& number, bool longSuffix) {
+  const std::uint32_t gathered = number.negative ? 0u - number.digits : number.digits;
+  if (gathered <= 0xFFFFu && !longSuffix) return static_cast<std::int16_t>(static_cast<std::uint16_t>(gathered));
+  return static_cast<std::int32_t>(gathered);
+}
+
+bool IsShortRange(double value) { return value >= -32768.0 && value <= 32767.0; }
+
+bool IsLongRange(double value) { return value >= -2147483648.0 && value <= 2147483647.0; }
+
+// Consumes a type suffix after a decimal number; "%" and "&" need a number
+// written without a point or an exponent, in their range.
+std::size_t TakeDecimalSuffix(std::string_view entry, std::size_t position, const DecimalNumber& number,
+                              double value) {
+  const unsigned char c = CharAt(entry, position);
+  const bool whole = !number.hasPoint && !number.hasExponent;
+  if (c == '%' && !(whole && IsShortRange(value))) RaiseError(kTypeMismatchError);
+  if (c == '&' && !(whole && IsLongRange(value))) RaiseError(kTypeMismatchError);
+  return c == '!' || c == '#' || c == '%' || c == '&' ? position + 1 : position;
+}
+
+// Consumes a type suffix right after a hex or octal number: "%" needs the
+// read value in the 16-bit range, "&" the signed digits in the 32-bit range.
+std::size_t TakeBasedSuffix(std::string_view entry, std::size_t position, const BasedNumber& number,
+                            std::int32_t value) {
+  const unsigned char c = CharAt(entry, position);
+  const double signedDigits = number.negative ? -static_cast<double>(number.digits) : number.digits;
+  if (c == '%' && !IsShortRange(value)) RaiseError(kTypeMismatchError);
+  if (c == '&' && !IsLongRange(signedDigits)) RaiseError(kTypeMismatchError);
+  return c == '!' || c == '#' || c == '%' || c == '&' ? position + 1 : position;
+}
+
+// Rounds to single precision, ties to even. Raises error 6 for a value that
+// would round to an infinity; a value below the range becomes a denormal or 0.
+float ToSingle(double value) {
+  if (std::fabs(value) >= kSingleOverflow) RaiseError(kOverflowError);
+  return static_cast<float>(value);
+}
+
+}  // namespace
+
+NumberItem ScanNumberItem(std::string_view entry, std::size_t position) {
+  position = SkipBlanks(entry, position);
+  float value = 0.0f;
+  if (CharAt(entry, position) == '&') {
+    const BasedNumber number = ReadBased(entry, position);
+    const std::int32_t whole = BasedValue(number, CharAt(entry, position) == '&');
+    position = TakeBasedSuffix(entry, position, number, whole);
+    value = static_cast<float>(whole);
+  } else {
+    const DecimalNumber number = ReadDecimal(entry, position);
+    const double exact = DecimalValue(number);
+    position = TakeDecimalSuffix(entry, position, number, exact);
+    value = ToSingle(exact);
+  }
+  position = SkipBlanks(entry, position);
+  return {value, position, CharAt(entry, position)};
+}

@@ -1,0 +1,133 @@
+#include "console/prompted_input.h"
+
+#include "console/console_state.h"
+#include "console/key_input.h"
+#include "console/line_editor.h"
+#include "console/number_entry.h"
+#include "console/run_time_error.h"
+#include "console/screen.h"
+#include "console/stream_io.h"
+
+namespace {
+
+bool IsSkippedBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+unsigned char CharacterAt(std::string_view entry, std::size_t position) {
+  return position < entry.size() ? static_cast<unsigned char>(entry[position]) : 0;
+}
+
+using PendingValue = std::variant<std::string, float>;
+
+// Scans one item for each target; false when the line is not acceptable.
+bool ScanItems(std::string_view entry, const std::vector<PromptTarget>& targets,
+               std::vector<PendingValue>& values) {
+  std::size_t position = 0;
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    unsigned char next;
+    if (std::holds_alternative<std::string*>(targets[i])) {
+      TextItem item = ScanTextItem(entry, position);
+      values.emplace_back(std::move(item.text));
+      position = item.position;
+      next = item.next;
+    } else {
+      const NumberItem item = ScanNumberItem(entry, position);
+      values.emplace_back(item.value);
+      position = item.position;
+      next = item.next;
+    }
+    const bool last = i + 1 == targets.size();
+    if (last ? next != 0 : next != ',') return false;
+    ++position;  // past the comma
+  }
+  return true;
+}
+
+// The interrupt: "*Interruzione*" right after the entry, then the end.
+[[noreturn]] void Interrupt() {
+  DiscardTypedKeys();
+  WriteCharacters("*Interruzione*");
+  EndAfterError(0);
+}
+
+// A redirected output gets the entry once, as its bytes, when its line ends.
+void EchoEntryToStream(const std::string& entry) {
+  if (console.outputIsTerminal) return;
+  WriteOutput(entry);
+  console.streamColumn += static_cast<int>(entry.size());
+}
+
+}  // namespace
+
+TextItem ScanTextItem(std::string_view entry, std::size_t position) {
+  while (position < entry.size() && IsSkippedBlank(static_cast<unsigned char>(entry[position]))) ++position;
+  TextItem item{{}, position, 0};
+  if (CharacterAt(entry, position) == '"') {
+    const std::size_t start = position + 1;
+    const std::size_t close = entry.find('"', start);
+    if (close == std::string_view::npos) {
+      item.text = std::string(entry.substr(start));
+      item.position = entry.size();
+      item.next = 0;
+      return item;
+    }
+    item.text = std::string(entry.substr(start, close - start));
+    position = close + 1;
+    while (position < entry.size() && IsSkippedBlank(static_cast<unsigned char>(entry[position]))) ++position;
+    item.position = position;
+    item.next = CharacterAt(entry, position);
+    return item;
+  }
+  std::size_t end = entry.find(',', position);
+  if (end == std::string_view::npos) end = entry.size();
+  std::size_t last = end;
+  while (last > position && entry[last - 1] == ' ') --last;
+  item.text = std::string(entry.substr(position, last - position));
+  item.position = end;
+  item.next = CharacterAt(entry, end);
+  return item;
+}
+
+void PromptedInput(std::string_view prompt, const std::vector<PromptTarget>& targets, std::source_location where) {
+  MarkStatement(where);
+  std::string entry;
+  for (;;) {
+    WriteCharacters(prompt);
+    WriteCharacters("? ");
+    const LineEnd end = EditLine(entry);
+    if (end == LineEnd::EndOfInput) RaiseError(62);
+    EchoEntryToStream(entry);
+    if (end == LineEnd::Interrupt) Interrupt();
+    LineAdvance();
+
+    std::vector<PendingValue> values;
+    values.reserve(targets.size());
+    bool accepted = false;
+    try {
+      accepted = ScanItems(entry, targets, values);
+    } catch (const RunTimeError& error) {
+      LineAdvance();
+      WriteCharacters(ErrorMessage(error.number));
+    }
+    if (accepted) {
+      for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (auto text = std::get_if<std::string*>(&targets[i])) {
+          **text = std::get<std::string>(values[i]);
+        } else {
+          *std::get<float*>(targets[i]) = std::get<float>(values[i]);
+        }
+      }
+      return;
+    }
+    LineAdvance();
+    WriteCharacters("Ricominciare da capo");
+    LineAdvance();
+  }
+}
+
+void PromptedInput(std::string_view prompt, std::string& target, std::source_location where) {
+  PromptedInput(prompt, std::vector<PromptTarget>{&target}, where);
+}
+
+void PromptedInput(std::string_view prompt, float& target, std::source_location where) {
+  PromptedInput(prompt, std::vector<PromptTarget>{&target}, where);
+}

@@ -1,0 +1,118 @@
+#include "console/run_time_error.h"
+
+#include <cerrno>
+
+namespace {
+
+struct Message {
+  int number;
+  const char* text;
+};
+
+// The messages in the console's code page: \x85 is à.
+constexpr Message kMessages[] = {
+    {2, "Errore di sintassi"},
+    {3, "RETURN senza GOSUB"},
+    {4, "Istruzioni DATA esaurite"},
+    {5, "Chiamata di funzione non lecita"},
+    {6, "Overflow"},
+    {7, "Memoria esaurita"},
+    {9, "Indice fuori limite"},
+    {10, "Duplice definizione"},
+    {11, "Divisione per zero"},
+    {13, "Mancata corrispondenza dei tipi"},
+    {14, "Spazio stringhe esaurito"},
+    {16, "Formula a stringa troppo complessa"},
+    {19, "Manca RESUME"},
+    {20, "RESUME senza errore"},
+    {24, "Timeout di periferica"},
+    {25, "Difetto di periferica"},
+    {27, "Carta esaurita"},
+    {39, "Era previsto CASE ELSE"},
+    {40, "E' necessaria una variabile"},
+    {50, "Overflow dell'istruzione FIELD"},
+    {51, "Errore interno"},
+    {52, "Nome o numero di file errato"},
+    {53, "File non trovato"},
+    {54, "Errata modalit\x85 di accesso al file"},
+    {55, "File gi\x85 aperto"},
+    {56, "Istruzione FIELD attiva"},
+    {57, "Errore di I/O su periferica"},
+    {58, "File gi\x85 esistente"},
+    {59, "Lunghezza del record errata"},
+    {61, "Disco pieno"},
+    {62, "Input oltre la fine del file"},
+    {63, "Numero del record errato"},
+    {64, "Nome del file errato"},
+    {67, "Troppi file"},
+    {68, "Periferica non disponibile"},
+    {69, "Overflow nel buffer di comunicazione"},
+    {70, "Permesso negato"},
+    {71, "Disco non pronto"},
+    {72, "Errore di supporto del disco"},
+    {73, "Caratteristica evoluta non disponibile"},
+    {74, "Riassegnazione di nome tra unit\x85 disco diverse"},
+    {75, "Errore di accesso al percorso di ricerca del file"},
+    {76, "Percorso di ricerca non trovato"},
+    {255, "Errore non visualizzabile"},
+};
+
+}  // namespace
+
+std::uint32_t CodeLocation(const std::source_location& where) {
+  // The segment names the source file, the offset its line.
+  const char* name = where.file_name();
+  for (const char* c = name; *c; ++c) {
+    if (*c == '/') name = c + 1;
+  }
+  std::uint32_t hash = 2166136261u;
+  for (const char* c = name; *c; ++c) {
+    hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+  }
+  const std::uint32_t segment = ((hash >> 16) ^ hash) & 0xFFFFu;
+  return (segment << 16) | (where.line() & 0xFFFFu);
+}
+
+void RaiseError(int number) { throw RunTimeError{number, CodeLocation(errorState.statement)}; }
+
+const char* ErrorMessage(int number) {
+  for (const Message& message : kMessages) {
+    if (message.number == number) return message.text;
+  }
+  return "Errore non visualizzabile";
+}
+
+bool IsStreamFailure(int number) {
+  switch (number) {
+    case 24: case 25: case 27: case 57: case 61: case 62: case 68: case 70: case 71: case 72:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int StreamErrorNumber(int errnoValue) {
+  switch (errnoValue) {
+    case EAGAIN: return 24;
+    case EIO: return 25;
+    case ENOSPC: return 61;
+    case EACCES:
+    case EPERM:
+    case EROFS: return 70;
+    case ENXIO:
+    case ENODEV: return 68;
+    case ENOMEDIUM:
+    case EMEDIUMTYPE: return 72;
+    default: return 57;
+  }
+}
+
+std::string FormatCodeLocation(std::uint32_t location) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string text(9, ':');
+  for (int i = 0; i < 4; ++i) {
+    text[static_cast<std::size_t>(i)] = kHex[(location >> (28 - 4 * i)) & 0xFu];
+    text[static_cast<std::size_t>(5 + i)] = kHex[(location >> (12 - 4 * i)) & 0xFu];
+  }
+  return text;
+}

@@ -1,0 +1,157 @@
+#include "console/screen.h"
+
+#include <cstring>
+
+#include "console/code_page.h"
+#include "console/console_state.h"
+#include "console/number_format.h"
+#include "console/run_time_error.h"
+#include "console/stream_io.h"
+
+void ResetConsole(int inputFd, int outputFd) {
+  console = ConsoleState{};
+  std::memset(console.cells, kBlank, sizeof console.cells);
+  console.inputFd = inputFd;
+  console.outputFd = outputFd;
+  DiscardBufferedInput();
+}
+
+namespace {
+
+bool WritesStream() { return !console.outputIsTerminal; }
+
+void BlankRow(int row) { std::memset(console.cells[row - 1], kBlank, kScreenColumns); }
+
+void DrawFunctionKeyRow() {
+  BlankRow(kScreenRows);
+  // Ten fields of eight columns: the key's number, then blanks (no key has a text).
+  for (int key = 1; key <= 10; ++key) {
+    unsigned char* field = console.cells[kScreenRows - 1] + (key - 1) * 8;
+    if (key < 10) {
+      field[0] = static_cast<unsigned char>('0' + key);
+    } else {
+      field[0] = '1';
+      field[1] = '0';
+    }
+  }
+}
+
+void ScrollWindow() {
+  std::memmove(console.cells[0], console.cells[1], (kWindowRows - 1) * kScreenColumns);
+  BlankRow(kWindowRows);
+  ++console.scrollCount;
+  ++console.scrollsSinceDraw;
+}
+
+// A redirected output gets ASCII as it is and the code page's other
+// characters (the à of the messages) in UTF-8.
+void StreamWrite(unsigned char code) {
+  if (!WritesStream()) return;
+  if (code < 128) {
+    const char byte = static_cast<char>(code);
+    WriteOutput(std::string_view(&byte, 1));
+  } else {
+    WriteOutput(GlyphUtf8(code));
+  }
+  ++console.streamColumn;
+}
+
+void StreamLineAdvance() {
+  if (!WritesStream()) return;
+  WriteOutput("\r\n");
+  console.streamColumn = 1;
+}
+
+// The item rule: an item that starts after column 1 and would not end on the
+// row starts on the next one. The screen and a redirected output each apply it
+// to their own column.
+void PrintItem(std::string_view text, bool endLine) {
+  const int length = static_cast<int>(text.size());
+  if (console.cursorColumn > 1 && console.cursorColumn + length - 1 > kScreenColumns) {
+    ScreenLineAdvance();
+  }
+  if (WritesStream() && console.streamColumn > 1 &&
+      console.streamColumn + length - 1 > kScreenColumns) {
+    StreamLineAdvance();
+  }
+  WriteCharacters(text);
+  if (endLine) LineAdvance();
+}
+
+}  // namespace
+
+void ScreenLineAdvance() {
+  console.cursorColumn = 1;
+  if (console.cursorRow == kScreenRows) console.cursorRow = kWindowRows;
+  if (console.cursorRow == kWindowRows) {
+    ScrollWindow();
+  } else {
+    ++console.cursorRow;
+  }
+}
+
+void ScreenWrite(unsigned char code) {
+  if (console.cursorColumn > kScreenColumns) ScreenLineAdvance();
+  console.cells[console.cursorRow - 1][console.cursorColumn - 1] = code;
+  ++console.cursorColumn;
+}
+
+void WriteCharacter(unsigned char code) {
+  ScreenWrite(code);
+  StreamWrite(code);
+}
+
+void WriteCharacters(std::string_view text) {
+  for (char c : text) WriteCharacter(static_cast<unsigned char>(c));
+}
+
+void LineAdvance() {
+  ScreenLineAdvance();
+  StreamLineAdvance();
+}
+
+void ClearScreen(std::source_location where) {
+  MarkStatement(where);
+  std::memset(console.cells, kBlank, sizeof console.cells);
+  if (console.functionKeyRow) DrawFunctionKeyRow();
+  console.cursorRow = 1;
+  console.cursorColumn = 1;
+  console.clearedSinceDraw = true;
+  console.scrollsSinceDraw = 0;
+}
+
+void Locate(int row, int column, std::source_location where) {
+  MarkStatement(where);
+  const int lastRow = console.functionKeyRow ? kWindowRows : kScreenRows;
+  if (row < 1 || row > lastRow || column < 1 || column > kScreenColumns) RaiseError(5);
+  console.cursorRow = row;
+  console.cursorColumn = column;
+}
+
+void PrintText(std::string_view text, bool endLine, std::source_location where) {
+  MarkStatement(where);
+  PrintItem(text, endLine);
+}
+
+void PrintNumber(float value, bool endLine, std::source_location where) {
+  MarkStatement(where);
+  char item[kNumberTextCapacity + 1];
+  const int length = FormatNumber(value, item);
+  item[length] = ' ';
+  PrintItem(std::string_view(item, static_cast<std::size_t>(length) + 1), endLine);
+}
+
+void SetFunctionKeyRow(bool on) {
+  console.functionKeyRow = on;
+  if (on) {
+    DrawFunctionKeyRow();
+  } else {
+    BlankRow(kScreenRows);
+  }
+}
+
+void Beep() {
+  if (console.outputIsTerminal) ++console.bellsSinceDraw;
+}
+
+void EndProgram() { throw ProgramExit{0}; }

@@ -1,0 +1,42 @@
+// The screen operations: clearing, placing the cursor, printing items, and the
+// writing of characters and line advances that every output goes through.
+#pragma once
+
+#include <source_location>
+#include <string_view>
+
+void ClearScreen(std::source_location where = std::source_location::current());
+
+// Raises error 5 when the row or the column is out of range.
+void Locate(int row, int column, std::source_location where = std::source_location::current());
+
+// Prints `text` as one item, then ends the line when `endLine` is true.
+void PrintText(std::string_view text, bool endLine,
+               std::source_location where = std::source_location::current());
+
+// Prints the number's text and one blank as one item.
+void PrintNumber(float value, bool endLine,
+                 std::source_location where = std::source_location::current());
+
+// Writes one character at the cursor, advancing the line first from column 81;
+// a redirected output gets the byte.
+void WriteCharacter(unsigned char code);
+
+// The same on the screen only: a redirected output gets nothing.
+void ScreenWrite(unsigned char code);
+void ScreenLineAdvance();
+
+// Writes characters one by one, with no item rule.
+void WriteCharacters(std::string_view text);
+
+// Ends the line: column 1 of the next row, scrolling rows 1 to 24 from row 24 or 25.
+void LineAdvance();
+
+// Shows or blanks the function-key row on row 25.
+void SetFunctionKeyRow(bool on);
+
+// The terminal's bell.
+void Beep();
+
+// Ends the program with exit status 0; the screen keeps what it shows.
+[[noreturn]] void EndProgram();
