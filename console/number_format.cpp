@@ -69,9 +69,9 @@ BinaryValue Decompose(std::uint32_t bits) {
 // floor(b * log10(2)), exact for the binary exponents of floats.
 int FloorLog10OfPowerOfTwo(int b) { return (b * 78913) >> 18; }
 
-// floor(product / 2^shift) of significand times 5^j, a product of up to
-// 24 + 128 bits held in three 64-bit limbs, when the quotient is known to be
-// below 2^32.
+// floor(significand * 5^j / 2^shift): the product has up to 24 + 128 bits and
+// is held in three 64-bit limbs; the shift is at most 97 (the smallest
+// denormal) and the quotient is known to be below 2^32.
 std::uint32_t ShiftedProduct(std::uint32_t significand, Wide powerOfFive, int shift) {
   const Wide low = static_cast<std::uint64_t>(powerOfFive) * static_cast<Wide>(significand);
   const Wide high = static_cast<std::uint64_t>(powerOfFive >> 64) * static_cast<Wide>(significand);
@@ -79,7 +79,6 @@ std::uint32_t ShiftedProduct(std::uint32_t significand, Wide powerOfFive, int sh
   const std::uint64_t limb0 = static_cast<std::uint64_t>(low);
   const std::uint64_t limb1 = static_cast<std::uint64_t>(middle);
   const std::uint64_t limb2 = static_cast<std::uint64_t>(high >> 64) + static_cast<std::uint64_t>(middle >> 64);
-  if (shift >= 128) return static_cast<std::uint32_t>(limb2 >> (shift - 128));
   if (shift >= 64) {
     const Wide upper = (static_cast<Wide>(limb2) << 64) | limb1;
     return static_cast<std::uint32_t>(upper >> (shift - 64));

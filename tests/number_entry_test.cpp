@@ -58,6 +58,12 @@ TEST(ScanNumberItem, ReadsAndRefusesTheListedEntries) {
       Reads("1234567890123456789", static_cast<float>(1.23456789012345678e18), 19),
       Reads("123456789012345678901234567890", static_cast<float>(1.23456789012345678e29), 30),
       Reads("0000000000000000000000012.5", 12.5f, 27),
+      // Around 1.000000178813934215..., halfway between the double 1 + 3 * 2^-24
+      // (itself halfway between two floats, so it rounds to the even one) and
+      // the double below it: the 18th digit decides, and a 19th is cut off.
+      Reads("1.00000017881393422", 0x1.000004p0f, 19),
+      Reads("1.00000017881393421", 0x1.000002p0f, 19),
+      Reads("1.000000178813934219", 0x1.000002p0f, 20),
       Reads("0.000000000000000000000000000000000000000001", 1E-42f, 44),
       // The edge of the single-precision range.
       Reads("3.4028235E38", 3.4028235E38f, 12),
