@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <system_error>
 
 #include "console/run_time_error.h"
@@ -34,7 +33,7 @@ struct DecimalNumber {
   bool negative = false;
   bool hasPoint = false;
   bool hasExponent = false;
-  char digits[kUsedDigits] = {};
+  std::uint64_t digits = 0;  // below 10^18
   int digitCount = 0;
   long long scale = 0;
   long long exponent = 0;
@@ -71,7 +70,8 @@ int DigitValue(unsigned char c, int base) {
 void AddMantissaDigit(DecimalNumber& number, unsigned char c) {
   const bool significant = c != '0' || number.digitCount > 0;
   if (significant && number.digitCount < kUsedDigits) {
-    number.digits[number.digitCount++] = static_cast<char>(c);
+    number.digits = number.digits * 10 + static_cast<std::uint64_t>(c - '0');
+    ++number.digitCount;
     if (number.hasPoint) --number.scale;
   } else if (significant) {
     if (!number.hasPoint) ++number.scale;  // dropped, but it keeps the size
@@ -111,6 +111,26 @@ DecimalNumber ReadDecimal(std::string_view entry, std::size_t& position) {
   return number;
 }
 
+// 10^0 to 10^22, the powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The digits times 10^power, rounded to the nearest double, or an empty
+// result outside the double range (too large when `power` is positive).
+bool DigitsTimesPowerOfTen(std::uint64_t digits, long long power, double& value) {
+  // Digits and power both exact in a double: one rounded operation.
+  if (digits <= (std::uint64_t{1} << 53) && power >= -22 && power <= 22) {
+    const double whole = static_cast<double>(digits);
+    value = power >= 0 ? whole * kExactPowersOfTen[power] : whole / kExactPowersOfTen[-power];
+    return true;
+  }
+  char text[48];
+  char* end = std::to_chars(text, text + sizeof text, digits).ptr;
+  *end++ = 'e';
+  end = std::to_chars(end, text + sizeof text, power).ptr;
+  return std::from_chars(text, end, value).ec != std::errc::result_out_of_range;
+}
+
 // The typed number rounded to the nearest double. Raises error 6 above the
 // double range; below it the value is 0.
 double DecimalValue(const DecimalNumber& number) {
@@ -118,13 +138,8 @@ double DecimalValue(const DecimalNumber& number) {
   long long power = number.scale + number.exponent;
   if (power > 2 * kExponentLimit) power = 2 * kExponentLimit;
   if (power < -2 * kExponentLimit) power = -2 * kExponentLimit;
-  char text[kUsedDigits + 16];
-  std::memcpy(text, number.digits, static_cast<std::size_t>(number.digitCount));
-  char* end = text + number.digitCount;
-  *end++ = 'e';
-  end = std::to_chars(end, text + sizeof text, power).ptr;
   double magnitude = 0.0;
-  if (std::from_chars(text, end, magnitude).ec == std::errc::result_out_of_range) {
+  if (!DigitsTimesPowerOfTen(number.digits, power, magnitude)) {
     if (number.digitCount + power > 0) RaiseError(kOverflowError);
     magnitude = 0.0;
   }
