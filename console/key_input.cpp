@@ -113,5 +113,5 @@ unsigned char WaitKey(std::source_location where) {
 void DiscardTypedKeys() {
   pendingLength = 0;
   DiscardTerminalInput();
-  if (console.inputIsTerminal) DiscardBufferedInput();
+  DiscardBufferedInput();
 }

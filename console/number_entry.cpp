@@ -125,9 +125,9 @@ bool DigitsTimesPowerOfTen(std::uint64_t digits, long long power, double& value)
     return true;
   }
   char text[48];
-  char* end = std::to_chars(text, text + sizeof text, digits).ptr;
-  *end++ = 'e';
-  end = std::to_chars(end, text + sizeof text, power).ptr;
+  char* const digitsEnd = std::to_chars(text, text + 24, digits).ptr;  // 18 digits at most
+  *digitsEnd = 'e';
+  const char* const end = std::to_chars(digitsEnd + 1, text + sizeof text, power).ptr;
   return std::from_chars(text, end, value).ec != std::errc::result_out_of_range;
 }
 

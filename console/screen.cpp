@@ -4,6 +4,7 @@
 
 #include "console/code_page.h"
 #include "console/console_state.h"
+#include "console/key_input.h"
 #include "console/number_format.h"
 #include "console/run_time_error.h"
 #include "console/stream_io.h"
@@ -13,7 +14,8 @@ void ResetConsole(int inputFd, int outputFd) {
   std::memset(console.cells, kBlank, sizeof console.cells);
   console.inputFd = inputFd;
   console.outputFd = outputFd;
-  DiscardBufferedInput();
+  DiscardTypedKeys();
+  DiscardPendingOutput();
 }
 
 namespace {

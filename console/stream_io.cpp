@@ -81,6 +81,8 @@ void FlushOutput() {
   outputBuffer.clear();
 }
 
+void DiscardPendingOutput() { outputBuffer.clear(); }
+
 void FlushOutputQuietly() {
   try {
     FlushOutput();

@@ -23,6 +23,9 @@ void WriteOutput(std::string_view bytes);
 // from then on output is dropped.
 void FlushOutput();
 
+// Forgets the queued bytes.
+void DiscardPendingOutput();
+
 // Writes what is queued and ignores any failure: for the last words of the program.
 void FlushOutputQuietly();
 
