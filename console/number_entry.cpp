@@ -115,8 +115,8 @@ DecimalNumber ReadDecimal(std::string_view entry, std::size_t& position) {
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The digits times 10^power, rounded to the nearest double, or an empty
-// result outside the double range (too large when `power` is positive).
+// Sets `value` to the digits times 10^power rounded to the nearest double;
+// false when that lies outside the double range, above it or below it.
 bool DigitsTimesPowerOfTen(std::uint64_t digits, long long power, double& value) {
   // Digits and power both exact in a double: one rounded operation.
   if (digits <= (std::uint64_t{1} << 53) && power >= -22 && power <= 22) {

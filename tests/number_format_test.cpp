@@ -121,8 +121,8 @@ DecimalDigits ExactReference(float value) {
     digits[static_cast<std::size_t>(i)] = '0';
   }
   if (roundUp && i >= 0) ++digits[static_cast<std::size_t>(i)];
-  if (roundUp && i < 0) {
-    digits = "1" + digits.substr(0, 6);
+  if (roundUp && i < 0) {  // seven nines: 1 one place further left
+    digits.assign(1, '1');
     ++point;
   }
   while (digits.back() == '0') digits.pop_back();
