@@ -303,9 +303,11 @@ void StopConsole() {
     tcsetattr(console.inputFd, TCSADRAIN, &savedSettings);
     haveSavedSettings = false;
   }
-  for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGTSTP,
-                           SIGCONT, SIGWINCH}) {
-    std::signal(signalNumber, SIG_DFL);
+  if (console.inputIsTerminal || console.outputIsTerminal) {
+    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGTSTP,
+                             SIGCONT, SIGWINCH}) {
+      std::signal(signalNumber, SIG_DFL);
+    }
   }
 }
 
