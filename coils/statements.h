@@ -3,7 +3,6 @@
 // itself, so that an error it raises carries its code location.
 #pragma once
 
-#include <source_location>
 
 #include "console/arithmetic.h"
 #include "console/run_time_error.h"
@@ -14,13 +13,13 @@ inline Extended Constant(float value) { return Load(value); }
 
 // member = expression, rounded to single precision. A fault leaves the member as it was.
 template <class Expression>
-void Let(float& member, Expression&& expression, std::source_location where = std::source_location::current()) {
+void Let(float& member, Expression&& expression, CodePlace where = CodePlace::Here()) {
   MarkStatement(where);
   member = Store(expression());
 }
 
 template <class Condition>
-bool Check(Condition&& condition, std::source_location where = std::source_location::current()) {
+bool Check(Condition&& condition, CodePlace where = CodePlace::Here()) {
   MarkStatement(where);
   return condition();
 }
@@ -28,7 +27,7 @@ bool Check(Condition&& condition, std::source_location where = std::source_locat
 // Prints the value of an expression, rounded to single precision first.
 template <class Expression>
 void PrintValue(Expression&& expression, bool endLine,
-                std::source_location where = std::source_location::current()) {
+                CodePlace where = CodePlace::Here()) {
   MarkStatement(where);
   PrintNumber(Store(expression()), endLine, where);
 }

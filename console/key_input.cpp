@@ -99,7 +99,7 @@ KeyPress ReadKey() {
   return ReadTerminalKey();
 }
 
-unsigned char WaitKey(std::source_location where) {
+unsigned char WaitKey(CodePlace where) {
   MarkStatement(where);
   for (;;) {
     const KeyPress press = ReadKey();

@@ -1,7 +1,8 @@
 // Keys from the keyboard, or bytes from a redirected standard input.
 #pragma once
 
-#include <source_location>
+#include "console/code_place.h"
+
 
 #include "console/keys.h"
 
@@ -19,7 +20,7 @@ KeyPress ReadKey();
 // Waits for one key press and returns its character: 0 for the keys that give
 // no character but still end the wait; keys that give nothing are passed over.
 // At the end of a redirected input the program ends with status 0.
-unsigned char WaitKey(std::source_location where = std::source_location::current());
+unsigned char WaitKey(CodePlace where = CodePlace::Here());
 
 // Forgets every key typed and not yet read.
 void DiscardTypedKeys();

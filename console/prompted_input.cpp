@@ -87,7 +87,7 @@ TextItem ScanTextItem(std::string_view entry, std::size_t position) {
   return item;
 }
 
-void PromptedInput(std::string_view prompt, const std::vector<PromptTarget>& targets, std::source_location where) {
+void PromptedInput(std::string_view prompt, const std::vector<PromptTarget>& targets, CodePlace where) {
   MarkStatement(where);
   std::string entry;
   for (;;) {
@@ -124,10 +124,10 @@ void PromptedInput(std::string_view prompt, const std::vector<PromptTarget>& tar
   }
 }
 
-void PromptedInput(std::string_view prompt, std::string& target, std::source_location where) {
+void PromptedInput(std::string_view prompt, std::string& target, CodePlace where) {
   PromptedInput(prompt, std::vector<PromptTarget>{&target}, where);
 }
 
-void PromptedInput(std::string_view prompt, float& target, std::source_location where) {
+void PromptedInput(std::string_view prompt, float& target, CodePlace where) {
   PromptedInput(prompt, std::vector<PromptTarget>{&target}, where);
 }

@@ -2,8 +2,9 @@
 // the caller's variables once the whole line is accepted.
 #pragma once
 
+#include "console/code_place.h"
+
 #include <cstddef>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,9 +26,9 @@ using PromptTarget = std::variant<std::string*, float*>;
 // A rejected line shows "Ricominciare da capo" and asks again. Raises error 62
 // when a redirected input ends; the interrupt key ends the program.
 void PromptedInput(std::string_view prompt, const std::vector<PromptTarget>& targets,
-                   std::source_location where = std::source_location::current());
+                   CodePlace where = CodePlace::Here());
 
 void PromptedInput(std::string_view prompt, std::string& target,
-                   std::source_location where = std::source_location::current());
+                   CodePlace where = CodePlace::Here());
 void PromptedInput(std::string_view prompt, float& target,
-                   std::source_location where = std::source_location::current());
+                   CodePlace where = CodePlace::Here());

@@ -59,9 +59,9 @@ constexpr Message kMessages[] = {
 
 }  // namespace
 
-std::uint32_t CodeLocation(const std::source_location& where) {
+std::uint32_t CodeLocation(const CodePlace& where) {
   // The segment names the source file, the offset its line.
-  const char* name = where.file_name();
+  const char* name = where.file;
   for (const char* c = name; *c; ++c) {
     if (*c == '/') name = c + 1;
   }
@@ -70,7 +70,7 @@ std::uint32_t CodeLocation(const std::source_location& where) {
     hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
   }
   const std::uint32_t segment = ((hash >> 16) ^ hash) & 0xFFFFu;
-  return (segment << 16) | (where.line() & 0xFFFFu);
+  return (segment << 16) | (where.line & 0xFFFFu);
 }
 
 void RaiseError(int number) { throw RunTimeError{number, CodeLocation(errorState.statement)}; }

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string>
+
+#include "console/code_place.h"
 
 // A raised run-time error. It is thrown where the fault is and taken centrally:
 // by a prompt converting a typed number, by the calculator's error trap, or by
@@ -18,17 +19,17 @@ struct RunTimeError {
 struct ErrorState {
   int currentError = 0;       // 0 while no error is being taken
   bool handling = false;      // a trapped error is being handled
-  std::source_location statement;  // the statement now running
+  CodePlace statement;  // the statement now running
 };
 
 inline ErrorState errorState;
 
 // The code location of a statement of the program, stable from run to run.
-std::uint32_t CodeLocation(const std::source_location& where);
+std::uint32_t CodeLocation(const CodePlace& where);
 
 // Marks the statement that runs from now on; errors raised until the next mark
 // carry its location.
-inline void MarkStatement(const std::source_location& where) { errorState.statement = where; }
+inline void MarkStatement(const CodePlace& where) { errorState.statement = where; }
 
 // Raises error `number` for the statement now running. Does not return.
 [[noreturn]] void RaiseError(int number);

@@ -112,7 +112,7 @@ void LineAdvance() {
   StreamLineAdvance();
 }
 
-void ClearScreen(std::source_location where) {
+void ClearScreen(CodePlace where) {
   MarkStatement(where);
   std::memset(console.cells, kBlank, sizeof console.cells);
   if (console.functionKeyRow) DrawFunctionKeyRow();
@@ -122,7 +122,7 @@ void ClearScreen(std::source_location where) {
   console.scrollsSinceDraw = 0;
 }
 
-void Locate(int row, int column, std::source_location where) {
+void Locate(int row, int column, CodePlace where) {
   MarkStatement(where);
   const int lastRow = console.functionKeyRow ? kWindowRows : kScreenRows;
   if (row < 1 || row > lastRow || column < 1 || column > kScreenColumns) RaiseError(5);
@@ -130,12 +130,12 @@ void Locate(int row, int column, std::source_location where) {
   console.cursorColumn = column;
 }
 
-void PrintText(std::string_view text, bool endLine, std::source_location where) {
+void PrintText(std::string_view text, bool endLine, CodePlace where) {
   MarkStatement(where);
   PrintItem(text, endLine);
 }
 
-void PrintNumber(float value, bool endLine, std::source_location where) {
+void PrintNumber(float value, bool endLine, CodePlace where) {
   MarkStatement(where);
   char item[kNumberTextCapacity + 1];
   const int length = FormatNumber(value, item);

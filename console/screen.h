@@ -2,21 +2,22 @@
 // writing of characters and line advances that every output goes through.
 #pragma once
 
-#include <source_location>
+#include "console/code_place.h"
+
 #include <string_view>
 
-void ClearScreen(std::source_location where = std::source_location::current());
+void ClearScreen(CodePlace where = CodePlace::Here());
 
 // Raises error 5 when the row or the column is out of range.
-void Locate(int row, int column, std::source_location where = std::source_location::current());
+void Locate(int row, int column, CodePlace where = CodePlace::Here());
 
 // Prints `text` as one item, then ends the line when `endLine` is true.
 void PrintText(std::string_view text, bool endLine,
-               std::source_location where = std::source_location::current());
+               CodePlace where = CodePlace::Here());
 
 // Prints the number's text and one blank as one item.
 void PrintNumber(float value, bool endLine,
-                 std::source_location where = std::source_location::current());
+                 CodePlace where = CodePlace::Here());
 
 // Writes one character at the cursor, advancing the line first from column 81;
 // a redirected output gets the byte.
