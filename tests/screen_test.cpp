@@ -15,7 +15,7 @@
 
 namespace {
 
-class Screen : public ConsoleFixture {};
+class ScreenPlacement : public ConsoleFixture {};
 
 // A text whose characters tell their places apart: a, b, c, ... z, a, ...
 std::string Letters(std::size_t length) {
@@ -42,7 +42,7 @@ void LabelEveryRow() {
   }
 }
 
-TEST_F(Screen, ClearScreenBlanksAllRowsAndHomesTheCursor) {
+TEST_F(ScreenPlacement, ClearScreenBlanksAllRowsAndHomesTheCursor) {
   std::memset(console.cells, 'x', sizeof console.cells);
   console.cursorRow = 25;
   console.cursorColumn = 81;
@@ -52,7 +52,7 @@ TEST_F(Screen, ClearScreenBlanksAllRowsAndHomesTheCursor) {
   EXPECT_EQ(console.cursorColumn, 1);
 }
 
-TEST_F(Screen, LocateAcceptsTheScreenAndRaisesError5Outside) {
+TEST_F(ScreenPlacement, LocateAcceptsTheScreenAndRaisesError5Outside) {
   struct Case {
     int row, column;
     bool functionKeyRow;
@@ -88,7 +88,7 @@ TEST_F(Screen, LocateAcceptsTheScreenAndRaisesError5Outside) {
   }
 }
 
-TEST_F(Screen, ContinuePromptTextEndsItsLine) {
+TEST_F(ScreenPlacement, ContinuePromptTextEndsItsLine) {
   Locate(20, 10);
   PrintText("ENTER X CONTINUARE", true);
   EXPECT_EQ(Row(20), Blanks(9) + "ENTER X CONTINUARE" + Blanks(53));
@@ -99,7 +99,7 @@ TEST_F(Screen, ContinuePromptTextEndsItsLine) {
 // Each case prints dots from column 1 of row 10 up to the start column, then
 // the item; it says where the item's first character lands and where the
 // cursor stands after it.
-TEST_F(Screen, AnItemThatWouldNotEndOnItsRowStartsOnTheNext) {
+TEST_F(ScreenPlacement, AnItemThatWouldNotEndOnItsRowStartsOnTheNext) {
   struct Case {
     const char* what;
     int startColumn;
@@ -139,7 +139,7 @@ TEST_F(Screen, AnItemThatWouldNotEndOnItsRowStartsOnTheNext) {
   }
 }
 
-TEST_F(Screen, PrintNumberCountsItsTrailingBlankInTheItem) {
+TEST_F(ScreenPlacement, PrintNumberCountsItsTrailingBlankInTheItem) {
   struct Case {
     int startColumn;
     float value;
@@ -164,7 +164,7 @@ TEST_F(Screen, PrintNumberCountsItsTrailingBlankInTheItem) {
   EXPECT_EQ(console.cursorColumn, 81);
 }
 
-TEST_F(Screen, EndingALineOnRow24Or25ScrollsRows1To24Only) {
+TEST_F(ScreenPlacement, EndingALineOnRow24Or25ScrollsRows1To24Only) {
   for (const int row : {24, 25}) {
     SCOPED_TRACE(testing::Message() << "line ended on row " << row);
     StartConsole("");
@@ -179,7 +179,7 @@ TEST_F(Screen, EndingALineOnRow24Or25ScrollsRows1To24Only) {
   }
 }
 
-TEST_F(Screen, TextWrappingPastRow24ScrollsAndContinuesOnRow24) {
+TEST_F(ScreenPlacement, TextWrappingPastRow24ScrollsAndContinuesOnRow24) {
   LabelEveryRow();
   Locate(24, 1);
   const std::string text = Letters(100);
@@ -192,7 +192,7 @@ TEST_F(Screen, TextWrappingPastRow24ScrollsAndContinuesOnRow24) {
   EXPECT_EQ(console.cursorColumn, 21);
 }
 
-TEST_F(Screen, FunctionKeyRowIsDrawnKeptByClearingAndNeverScrolled) {
+TEST_F(ScreenPlacement, FunctionKeyRowIsDrawnKeptByClearingAndNeverScrolled) {
   SetFunctionKeyRow(true);
   EXPECT_EQ(Row(25), FunctionKeyRow());
 
@@ -214,7 +214,7 @@ TEST_F(Screen, FunctionKeyRowIsDrawnKeptByClearingAndNeverScrolled) {
 // A redirected output gets the printed items as bytes, each line end as CR LF;
 // the item rule counts the stream's own columns, and a long item is written
 // whole. Clearing and placing the cursor write nothing.
-TEST_F(Screen, RedirectedOutputGetsItemsAndLineEnds) {
+TEST_F(ScreenPlacement, RedirectedOutputGetsItemsAndLineEnds) {
   ClearScreen();
   Locate(20, 10);
   PrintText(std::string(70, '.'), false);

@@ -31,6 +31,9 @@ struct RunOptions {
   // With OutputKind::Pipe: once this many bytes have been read, the read end
   // of the output pipe is closed, as a reader that stops early does it.
   std::optional<std::size_t> closeOutputAfter;
+  // With InputKind::Pipe: the pipe stays open after `input` has been
+  // written, until the child ends, as a keyboard that is never pressed again.
+  bool keepInputOpen = false;
   std::chrono::milliseconds timeout{30000};
   // Extra environment entries ("NAME=value"); they replace inherited ones
   // of the same name.
