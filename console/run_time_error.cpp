@@ -110,9 +110,9 @@ int StreamErrorNumber(int errnoValue) {
 std::string FormatCodeLocation(std::uint32_t location) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string text(9, ':');
-  for (int i = 0; i < 4; ++i) {
-    text[static_cast<std::size_t>(i)] = kHex[(location >> (28 - 4 * i)) & 0xFu];
-    text[static_cast<std::size_t>(5 + i)] = kHex[(location >> (12 - 4 * i)) & 0xFu];
+  for (std::size_t i = 0; i < 4; ++i) {
+    text[i] = kHex[(location >> (28 - 4 * i)) & 0xFu];
+    text[5 + i] = kHex[(location >> (12 - 4 * i)) & 0xFu];
   }
   return text;
 }

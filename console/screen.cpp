@@ -27,7 +27,7 @@ void BlankRow(int row) { std::memset(console.cells[row - 1], kBlank, kScreenColu
 void DrawFunctionKeyRow() {
   BlankRow(kScreenRows);
   // Ten fields of eight columns: the key's number, then blanks (no key has a text).
-  for (int key = 1; key <= 10; ++key) {
+  for (std::size_t key = 1; key <= 10; ++key) {
     unsigned char* field = console.cells[kScreenRows - 1] + (key - 1) * 8;
     if (key < 10) {
       field[0] = static_cast<unsigned char>('0' + key);
@@ -39,7 +39,7 @@ void DrawFunctionKeyRow() {
 }
 
 void ScrollWindow() {
-  std::memmove(console.cells[0], console.cells[1], (kWindowRows - 1) * kScreenColumns);
+  std::memmove(console.cells[0], console.cells[1], std::size_t{kWindowRows - 1} * kScreenColumns);
   BlankRow(kWindowRows);
   ++console.scrollCount;
   ++console.scrollsSinceDraw;

@@ -125,8 +125,8 @@ void ScrollTerminal(std::string& out, int count) {
   if (count > bottom) count = bottom;
   MoveTo(out, bottom, 1);
   out.append(static_cast<std::size_t>(count), '\n');
-  std::memmove(shown[0], shown[count], static_cast<std::size_t>((bottom - count) * kScreenColumns));
-  std::memset(shown[bottom - count], kBlank, static_cast<std::size_t>(count * kScreenColumns));
+  std::memmove(shown[0], shown[count], static_cast<std::size_t>(bottom - count) * kScreenColumns);
+  std::memset(shown[bottom - count], kBlank, static_cast<std::size_t>(count) * kScreenColumns);
 }
 
 // Writes the cells of a row that differ from what the terminal shows. Runs of
