@@ -9,15 +9,15 @@
 using NagaokaTable = std::array<float, 22>;
 
 struct CalcState {
-  std::string choice;         // the last line typed at a menu
-  float inductance = 0;       // microhenry
-  float formerDiameter = 0;   // cm
-  float coilLength = 0;       // cm
-  float wireDiameter = 0;     // mm
+  std::string choice;        // the last line typed at a menu
+  float inductance = 0;      // microhenry
+  float formerDiameter = 0;  // cm
+  float coilLength = 0;      // cm
+  float wireDiameter = 0;    // mm
   float turnsPerLayer = 0;
-  float formerRadius = 0;     // cm
-  float buildUp = 0;          // mm
-  float meanRadius = 0;       // cm
+  float formerRadius = 0;  // cm
+  float buildUp = 0;       // mm
+  float meanRadius = 0;    // cm
   float layerCount = 0;
   float totalTurns = 0;
   float ratio = 0;

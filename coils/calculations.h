@@ -10,7 +10,7 @@
 // The constants that fold a fixed ratio of length to diameter into one number,
 // and the wire that makes the turns fill that length.
 struct FixedShape {
-  float shapeConstant;   // 149 for l = d, 248 for l = 2 d
+  float shapeConstant;      // 149 for l = d, 248 for l = 2 d
   float lengthPerDiameter;  // ten times the coil length over the diameter, in mm per cm
 };
 

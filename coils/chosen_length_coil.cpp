@@ -47,9 +47,8 @@ void ComputeChosenLength(CalcState& s) {
   });
   Let(s.totalTurns, [&] { return WholePart(Load(s.totalTurns) + Constant(0.5f)); });
   Let(s.wireDiameter, [&] { return Load(s.coilLength) * Constant(10) / Load(s.totalTurns); });
-  Let(s.wireDiameter, [&] {
-    return WholePart(Load(s.wireDiameter) * Constant(100) + Constant(0.5f)) / Constant(100);
-  });
+  Let(s.wireDiameter,
+      [&] { return WholePart(Load(s.wireDiameter) * Constant(100) + Constant(0.5f)) / Constant(100); });
 }
 
 Screen ChosenLengthCoil(CalcState& s, ErrorTrap& trap) {

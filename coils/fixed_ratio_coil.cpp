@@ -13,13 +13,11 @@ void ComputeFixedRatio(CalcState& s, const FixedShape& shape) {
     return SquareRoot(Constant(shape.shapeConstant) * Load(s.inductance) / Load(s.formerDiameter));
   });
   Let(s.totalTurns, [&] { return WholePart(Load(s.totalTurns) + Constant(0.5f)); });
-  Let(s.wireDiameter, [&] {
-    return Load(s.formerDiameter) * Constant(shape.lengthPerDiameter) / Load(s.totalTurns);
-  });
+  Let(s.wireDiameter,
+      [&] { return Load(s.formerDiameter) * Constant(shape.lengthPerDiameter) / Load(s.totalTurns); });
   // Hundredths of a millimetre, halves up.
-  Let(s.wireDiameter, [&] {
-    return WholePart(Load(s.wireDiameter) * Constant(100) + Constant(0.5f)) / Constant(100);
-  });
+  Let(s.wireDiameter,
+      [&] { return WholePart(Load(s.wireDiameter) * Constant(100) + Constant(0.5f)) / Constant(100); });
 }
 
 Screen FixedRatioCoil(CalcState& s, ErrorTrap& trap, const FixedShape& shape) {

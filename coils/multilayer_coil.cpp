@@ -44,10 +44,12 @@ void ComputeMultilayer(CalcState& s) {
     first = false;
     previous = pass;
     Let(s.totalTurns, [&] {
-      return SquareRoot((Constant(9) * Load(s.coilLength) + Constant(6) * Load(s.meanRadius) + Load(s.buildUp)) /
-                        (Power(Load(s.meanRadius), Constant(2)) * Constant(0.315f)) * Load(s.inductance));
+      return SquareRoot(
+          (Constant(9) * Load(s.coilLength) + Constant(6) * Load(s.meanRadius) + Load(s.buildUp)) /
+          (Power(Load(s.meanRadius), Constant(2)) * Constant(0.315f)) * Load(s.inductance));
     });
-    if (!Check([&] { return Greater(Load(s.totalTurns) / Load(s.turnsPerLayer), Load(s.layerCount)); })) break;
+    if (!Check([&] { return Greater(Load(s.totalTurns) / Load(s.turnsPerLayer), Load(s.layerCount)); }))
+      break;
   }
   Let(s.totalTurns, [&] { return WholePart(Load(s.totalTurns) + Constant(0.5f)); });
   Let(s.layerCount, [&] { return WholePart(Load(s.totalTurns) / Load(s.turnsPerLayer)); });

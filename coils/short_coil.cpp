@@ -7,9 +7,8 @@
 
 void ComputeShortCoil(CalcState& s) {
   // Turns side by side along the wanted length, halves rounded up.
-  Let(s.turnsPerLayer, [&] {
-    return WholePart(Load(s.coilLength) * Constant(10) / Load(s.wireDiameter) + Constant(0.5f));
-  });
+  Let(s.turnsPerLayer,
+      [&] { return WholePart(Load(s.coilLength) * Constant(10) / Load(s.wireDiameter) + Constant(0.5f)); });
   // The recommended length: what those turns fill.
   Let(s.coilLength, [&] { return Load(s.turnsPerLayer) * Load(s.wireDiameter) / Constant(10); });
   Let(s.totalTurns, [&] {

@@ -3,7 +3,6 @@
 // itself, so that an error it raises carries its code location.
 #pragma once
 
-
 #include "console/arithmetic.h"
 #include "console/run_time_error.h"
 #include "console/screen.h"
@@ -26,8 +25,7 @@ bool Check(Condition&& condition, CodePlace where = CodePlace::Here()) {
 
 // Prints the value of an expression, rounded to single precision first.
 template <class Expression>
-void PrintValue(Expression&& expression, bool endLine,
-                CodePlace where = CodePlace::Here()) {
+void PrintValue(Expression&& expression, bool endLine, CodePlace where = CodePlace::Here()) {
   MarkStatement(where);
   PrintNumber(Store(expression()), endLine, where);
 }

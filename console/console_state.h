@@ -13,8 +13,8 @@ inline constexpr unsigned char kBlank = 32;
 struct ConsoleState {
   // The screen: one byte of code page 437 per cell, always in the default colours.
   unsigned char cells[kScreenRows][kScreenColumns];
-  int cursorRow = 1;     // 1 to 25
-  int cursorColumn = 1;  // 1 to 81; 81: column 80 has just been written
+  int cursorRow = 1;            // 1 to 25
+  int cursorColumn = 1;         // 1 to 81; 81: column 80 has just been written
   bool functionKeyRow = false;  // row 25 shows the function-key numbers
 
   // The cursor as the user sees it: shown only while a line is typed.

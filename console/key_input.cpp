@@ -68,8 +68,7 @@ KeyPress ReadTerminalKey() {
 int WaitKeyCharacter(const Key& key) {
   const bool ctrl = (key.mods & kCtrl) != 0;
   switch (key.id) {
-    case KeyId::Byte:
-      return key.code;
+    case KeyId::Byte: return key.code;
     case KeyId::Function:
     case KeyId::Up:
     case KeyId::Down:
@@ -78,14 +77,11 @@ int WaitKeyCharacter(const Key& key) {
     case KeyId::Home:
     case KeyId::End:
     case KeyId::Insert:
-    case KeyId::Delete:
-      return 0;
-    case KeyId::PageDown:
-      return ctrl ? 0 : -1;
+    case KeyId::Delete: return 0;
+    case KeyId::PageDown: return ctrl ? 0 : -1;
     case KeyId::Alt:
       return ((key.code >= 'A' && key.code <= 'Z') || (key.code >= 'a' && key.code <= 'z')) ? 0 : -1;
-    default:
-      return -1;
+    default: return -1;
   }
 }
 

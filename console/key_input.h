@@ -2,8 +2,6 @@
 #pragma once
 
 #include "console/code_place.h"
-
-
 #include "console/keys.h"
 
 struct KeyPress {

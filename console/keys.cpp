@@ -335,8 +335,8 @@ unsigned char ControlByte(unsigned char c, unsigned char erase) {
 }
 
 // Everything that starts with ESC: bytes[0] is ESC.
-std::size_t DecodeEscape(const unsigned char* bytes, std::size_t length, bool complete,
-                         unsigned char erase, Key& key) {
+std::size_t DecodeEscape(const unsigned char* bytes, std::size_t length, bool complete, unsigned char erase,
+                         Key& key) {
   if (length == 1) {
     if (!complete) return 0;
     key = Character(kEscape);  // the Esc key itself
@@ -384,8 +384,8 @@ std::size_t DecodeEscape(const unsigned char* bytes, std::size_t length, bool co
 
 }  // namespace
 
-std::size_t DecodeKey(const unsigned char* bytes, std::size_t length, bool complete,
-                      unsigned char erase, Key& key) {
+std::size_t DecodeKey(const unsigned char* bytes, std::size_t length, bool complete, unsigned char erase,
+                      Key& key) {
   key = Key{};
   if (length == 0) return 0;
   const unsigned char first = bytes[0];

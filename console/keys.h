@@ -6,8 +6,17 @@
 #include <cstdint>
 
 enum class KeyId : std::uint8_t {
-  Byte,      // a character or control code: `code` holds the byte (code page 437)
-  Up, Down, Left, Right, Home, End, Insert, Delete, PageUp, PageDown,
+  Byte,  // a character or control code: `code` holds the byte (code page 437)
+  Up,
+  Down,
+  Left,
+  Right,
+  Home,
+  End,
+  Insert,
+  Delete,
+  PageUp,
+  PageDown,
   Function,  // F1 to F12: `code` holds the number
   BackTab,   // Shift+Tab
   Keypad5,   // the middle key of the keypad without Num Lock
@@ -30,5 +39,5 @@ struct Key {
 // follow; when `complete` is true (nothing more came within the Esc delay) a
 // key is always decoded from what there is, a lone Esc being the Esc key.
 // `erase` is the terminal's erase character, decoded as Backspace (byte 8).
-std::size_t DecodeKey(const unsigned char* bytes, std::size_t length, bool complete,
-                      unsigned char erase, Key& key);
+std::size_t DecodeKey(const unsigned char* bytes, std::size_t length, bool complete, unsigned char erase,
+                      Key& key);

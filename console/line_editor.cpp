@@ -64,8 +64,8 @@ void Redraw(Editor& editor, std::size_t from, std::size_t oldLength) {
 
 void Type(Editor& editor, const std::string& characters) {
   const std::size_t length = editor.entry.size();
-  const std::size_t grown = editor.insert ? length + characters.size()
-                                          : std::max(length, editor.position + characters.size());
+  const std::size_t grown =
+      editor.insert ? length + characters.size() : std::max(length, editor.position + characters.size());
   if (grown > kMaxEntryLength) {
     Beep();
     return;
@@ -133,7 +133,8 @@ EditAction EditActionOf(const KeyPress& press) {
     case KeyId::Byte:
       // Redirected lines end in 10 as well as in 13; a 10 right after a 13 is
       // the rest of the same line end.
-      if (press.fromStream && key.code == 10) return press.followsReturn ? EditAction::Nothing : EditAction::Enter;
+      if (press.fromStream && key.code == 10)
+        return press.followsReturn ? EditAction::Nothing : EditAction::Enter;
       return ByteAction(key.code);
     case KeyId::Left:
       if (alt) return EditAction::Nothing;
@@ -147,27 +148,21 @@ EditAction EditActionOf(const KeyPress& press) {
     case KeyId::End:
       if (alt) return EditAction::Nothing;
       return ctrl ? EditAction::DeleteToEnd : EditAction::End;
-    case KeyId::Insert:
-      return key.mods == 0 ? EditAction::ToggleInsert : EditAction::Nothing;
-    case KeyId::Delete:
-      return key.mods == 0 ? EditAction::Delete : EditAction::Nothing;
+    case KeyId::Insert: return key.mods == 0 ? EditAction::ToggleInsert : EditAction::Nothing;
+    case KeyId::Delete: return key.mods == 0 ? EditAction::Delete : EditAction::Nothing;
     case KeyId::Up:
-    case KeyId::Down:
-      return alt ? EditAction::Nothing : EditAction::Beep;
+    case KeyId::Down: return alt ? EditAction::Nothing : EditAction::Beep;
     case KeyId::PageUp:
     case KeyId::PageDown:
     case KeyId::BackTab:
-    case KeyId::Unmapped:
-      return EditAction::Beep;
-    case KeyId::Function:
-      return key.mods == 0 ? EditAction::Nothing : EditAction::Beep;
+    case KeyId::Unmapped: return EditAction::Beep;
+    case KeyId::Function: return key.mods == 0 ? EditAction::Nothing : EditAction::Beep;
     case KeyId::Alt: {
       const unsigned char c = key.code;
       const bool letterOrDigit = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
       return letterOrDigit || c == '-' || c == '=' ? EditAction::Beep : EditAction::Nothing;
     }
-    default:
-      return EditAction::Nothing;
+    default: return EditAction::Nothing;
   }
 }
 
@@ -193,17 +188,12 @@ LineEnd EditLine(std::string& entry) {
       case EditAction::WordRight:
       case EditAction::DeleteToEnd:
       case EditAction::Erase:
-      case EditAction::InsertOff:
-        editor.insert = false;
-        break;
-      default:
-        break;
+      case EditAction::InsertOff: editor.insert = false; break;
+      default: break;
     }
     const std::size_t length = entry.size();
     switch (action) {
-      case EditAction::Type:
-        Type(editor, std::string(1, static_cast<char>(press.key.code)));
-        break;
+      case EditAction::Type: Type(editor, std::string(1, static_cast<char>(press.key.code))); break;
       case EditAction::Enter:
       case EditAction::Interrupt:
         MoveToIndex(editor, length);
@@ -266,20 +256,11 @@ LineEnd EditLine(std::string& entry) {
         editor.insert = !editor.insert;
         PlaceCursor(editor);
         break;
-      case EditAction::Tab:
-        Type(editor, std::string(8 - editor.position % 8, ' '));
-        break;
-      case EditAction::ToggleFunctionKeyRow:
-        SetFunctionKeyRow(!console.functionKeyRow);
-        break;
-      case EditAction::InsertOff:
-        PlaceCursor(editor);
-        break;
-      case EditAction::Beep:
-        Beep();
-        break;
-      case EditAction::Nothing:
-        break;
+      case EditAction::Tab: Type(editor, std::string(8 - editor.position % 8, ' ')); break;
+      case EditAction::ToggleFunctionKeyRow: SetFunctionKeyRow(!console.functionKeyRow); break;
+      case EditAction::InsertOff: PlaceCursor(editor); break;
+      case EditAction::Beep: Beep(); break;
+      case EditAction::Nothing: break;
     }
   }
 }

@@ -12,7 +12,7 @@ enum class LineEnd { Enter, Interrupt, EndOfInput };
 
 // The editing function of a key.
 enum class EditAction {
-  Type,         // the key's character goes into the entry
+  Type,  // the key's character goes into the entry
   Enter,
   Backspace,
   Delete,
@@ -28,9 +28,9 @@ enum class EditAction {
   Tab,
   ToggleFunctionKeyRow,
   Interrupt,
-  InsertOff,    // Ctrl+J
+  InsertOff,  // Ctrl+J
   Beep,
-  Nothing,      // keys that do nothing, without a sound
+  Nothing,  // keys that do nothing, without a sound
 };
 
 EditAction EditActionOf(const KeyPress& press);

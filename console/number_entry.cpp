@@ -61,9 +61,12 @@ std::size_t SkipBlanks(std::string_view entry, std::size_t position) {
 // The value of `c` as a digit of `base` (8 or 16), or -1.
 int DigitValue(unsigned char c, int base) {
   int value = -1;
-  if (IsDigit(c)) value = c - '0';
-  else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
-  else if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+  if (IsDigit(c))
+    value = c - '0';
+  else if (c >= 'A' && c <= 'F')
+    value = c - 'A' + 10;
+  else if (c >= 'a' && c <= 'f')
+    value = c - 'a' + 10;
   return value < base ? value : -1;
 }
 
@@ -89,9 +92,12 @@ DecimalNumber ReadDecimal(std::string_view entry, std::size_t& position) {
     number.negative = c == '-';
     position = SkipBlanks(entry, position + 1);
   }
-  for (c = CharAt(entry, position); IsDigit(c) || (c == '.' && !number.hasPoint); c = CharAt(entry, position)) {
-    if (c == '.') number.hasPoint = true;
-    else AddMantissaDigit(number, c);
+  for (c = CharAt(entry, position); IsDigit(c) || (c == '.' && !number.hasPoint);
+       c = CharAt(entry, position)) {
+    if (c == '.')
+      number.hasPoint = true;
+    else
+      AddMantissaDigit(number, c);
     position = SkipBlanks(entry, position + 1);
   }
   if (c != 'E' && c != 'e' && c != 'D' && c != 'd') return number;
@@ -112,8 +118,9 @@ DecimalNumber ReadDecimal(std::string_view entry, std::size_t& position) {
 }
 
 // 10^0 to 10^22, the powers of ten that a double holds exactly.
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // Sets `value` to the digits times 10^power rounded to the nearest double;
 // false when that lies outside the double range, above it or below it.
@@ -177,7 +184,8 @@ BasedNumber ReadBased(std::string_view entry, std::size_t& position) {
 // The 16- or 32-bit two's complement reading of a hex or octal number.
 std::int32_t BasedValue(const BasedNumber& number, bool longSuffix) {
   const std::uint32_t gathered = number.negative ? 0u - number.digits : number.digits;
-  if (gathered <= 0xFFFFu && !longSuffix) return static_cast<std::int16_t>(static_cast<std::uint16_t>(gathered));
+  if (gathered <= 0xFFFFu && !longSuffix)
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(gathered));
   return static_cast<std::int32_t>(gathered);
 }
 

@@ -78,7 +78,8 @@ std::uint32_t ShiftedProduct(std::uint32_t significand, Wide powerOfFive, int sh
   const Wide middle = (low >> 64) + static_cast<std::uint64_t>(high);
   const std::uint64_t limb0 = static_cast<std::uint64_t>(low);
   const std::uint64_t limb1 = static_cast<std::uint64_t>(middle);
-  const std::uint64_t limb2 = static_cast<std::uint64_t>(high >> 64) + static_cast<std::uint64_t>(middle >> 64);
+  const std::uint64_t limb2 =
+      static_cast<std::uint64_t>(high >> 64) + static_cast<std::uint64_t>(middle >> 64);
   if (shift >= 64) {
     const Wide upper = (static_cast<Wide>(limb2) << 64) | limb1;
     return static_cast<std::uint32_t>(upper >> (shift - 64));
@@ -101,7 +102,8 @@ std::uint32_t ScaledValue(BinaryValue value, int scale) {
   const Wide whole = static_cast<Wide>(value.significand) << value.exponent;
   const Wide divisor = kPowersOfTen[-scale];
   if ((whole >> 64) == 0) {
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(whole) / static_cast<std::uint64_t>(divisor));
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(whole) /
+                                      static_cast<std::uint64_t>(divisor));
   }
   return static_cast<std::uint32_t>(whole / divisor);
 }

@@ -2,13 +2,13 @@
 // the caller's variables once the whole line is accepted.
 #pragma once
 
-#include "console/code_place.h"
-
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "console/code_place.h"
 
 struct TextItem {
   std::string text;
@@ -28,7 +28,5 @@ using PromptTarget = std::variant<std::string*, float*>;
 void PromptedInput(std::string_view prompt, const std::vector<PromptTarget>& targets,
                    CodePlace where = CodePlace::Here());
 
-void PromptedInput(std::string_view prompt, std::string& target,
-                   CodePlace where = CodePlace::Here());
-void PromptedInput(std::string_view prompt, float& target,
-                   CodePlace where = CodePlace::Here());
+void PromptedInput(std::string_view prompt, std::string& target, CodePlace where = CodePlace::Here());
+void PromptedInput(std::string_view prompt, float& target, CodePlace where = CodePlace::Here());

@@ -84,10 +84,17 @@ const char* ErrorMessage(int number) {
 
 bool IsStreamFailure(int number) {
   switch (number) {
-    case 24: case 25: case 27: case 57: case 61: case 62: case 68: case 70: case 71: case 72:
-      return true;
-    default:
-      return false;
+    case 24:
+    case 25:
+    case 27:
+    case 57:
+    case 61:
+    case 62:
+    case 68:
+    case 70:
+    case 71:
+    case 72: return true;
+    default: return false;
   }
 }
 

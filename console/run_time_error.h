@@ -11,15 +11,15 @@
 // by a prompt converting a typed number, by the calculator's error trap, or by
 // the error report that ends the program.
 struct RunTimeError {
-  int number;             // 1 to 255
-  std::uint32_t location; // the failing statement: segment in the high half, offset in the low
+  int number;              // 1 to 255
+  std::uint32_t location;  // the failing statement: segment in the high half, offset in the low
 };
 
 // The error state of the run.
 struct ErrorState {
-  int currentError = 0;       // 0 while no error is being taken
-  bool handling = false;      // a trapped error is being handled
-  CodePlace statement;  // the statement now running
+  int currentError = 0;   // 0 while no error is being taken
+  bool handling = false;  // a trapped error is being handled
+  CodePlace statement;    // the statement now running
 };
 
 inline ErrorState errorState;

@@ -72,8 +72,7 @@ void PrintItem(std::string_view text, bool endLine) {
   if (console.cursorColumn > 1 && console.cursorColumn + length - 1 > kScreenColumns) {
     ScreenLineAdvance();
   }
-  if (WritesStream() && console.streamColumn > 1 &&
-      console.streamColumn + length - 1 > kScreenColumns) {
+  if (WritesStream() && console.streamColumn > 1 && console.streamColumn + length - 1 > kScreenColumns) {
     StreamLineAdvance();
   }
   WriteCharacters(text);

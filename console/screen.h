@@ -2,9 +2,9 @@
 // writing of characters and line advances that every output goes through.
 #pragma once
 
-#include "console/code_place.h"
-
 #include <string_view>
+
+#include "console/code_place.h"
 
 void ClearScreen(CodePlace where = CodePlace::Here());
 
@@ -12,12 +12,10 @@ void ClearScreen(CodePlace where = CodePlace::Here());
 void Locate(int row, int column, CodePlace where = CodePlace::Here());
 
 // Prints `text` as one item, then ends the line when `endLine` is true.
-void PrintText(std::string_view text, bool endLine,
-               CodePlace where = CodePlace::Here());
+void PrintText(std::string_view text, bool endLine, CodePlace where = CodePlace::Here());
 
 // Prints the number's text and one blank as one item.
-void PrintNumber(float value, bool endLine,
-                 CodePlace where = CodePlace::Here());
+void PrintNumber(float value, bool endLine, CodePlace where = CodePlace::Here());
 
 // Writes one character at the cursor, advancing the line first from column 81;
 // a redirected output gets the byte.

@@ -54,7 +54,8 @@ void QuerySize() {
 
 void SetRawMode() {
   termios raw = savedSettings;
-  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+  raw.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw.c_cc[VMIN] = 1;
@@ -304,8 +305,8 @@ void StopConsole() {
     haveSavedSettings = false;
   }
   if (console.inputIsTerminal || console.outputIsTerminal) {
-    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGTSTP,
-                             SIGCONT, SIGWINCH}) {
+    for (int signalNumber :
+         {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGTSTP, SIGCONT, SIGWINCH}) {
       std::signal(signalNumber, SIG_DFL);
     }
   }
