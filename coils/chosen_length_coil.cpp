@@ -14,9 +14,13 @@ constexpr float kCoefficients[21] = {1.0f,   0.959f, 0.92f,  0.884f, 0.85f,  0.8
                                      0.761f, 0.735f, 0.71f,  0.688f, 0.667f, 0.647f, 0.628f,
                                      0.611f, 0.595f, 0.579f, 0.565f, 0.551f, 0.538f, 0.526f};
 
-// A slot of the table; error 9 for a slot that the table does not have.
+// The last slot that holds a coefficient: d/l = 2, a length of half the diameter.
+constexpr int kLastCoefficientSlot = 20;
+
+// A slot of the table; error 9 for a slot that holds no coefficient. Slot 21
+// exists but holds none: interpolating towards its 0 would give nonsense.
 float Slot(const CalcState& s, int slot) {
-  if (slot < 0 || slot >= static_cast<int>(s.nagaokaTable.size())) RaiseError(9);
+  if (slot < 0 || slot > kLastCoefficientSlot) RaiseError(9);
   return s.nagaokaTable[static_cast<std::size_t>(slot)];
 }
 

@@ -29,7 +29,7 @@ std::string FunctionKeyRow() {
   std::string row(kScreenColumns, ' ');
   for (int key = 1; key <= 10; ++key) {
     const std::string number = std::to_string(key);
-    row.replace(static_cast<std::size_t>((key - 1) * 8), number.size(), number);
+    row.replace(static_cast<std::size_t>(key - 1) * 8, number.size(), number);
   }
   return row;
 }
@@ -59,10 +59,10 @@ TEST_F(ScreenPlacement, LocateAcceptsTheScreenAndRaisesError5Outside) {
     bool accepted;
   };
   const Case cases[] = {
-      {1, 1, false, true},    {20, 10, false, true},  {25, 80, false, true},  {24, 80, true, true},
-      {25, 1, true, false},   {25, 80, true, false},  {0, 1, false, false},   {26, 1, false, false},
-      {1, 0, false, false},   {1, 81, false, false},  {-1, 10, false, false}, {10, -5, false, false},
-      {0, 0, false, false},   {26, 81, true, false},
+      {1, 1, false, true},  {20, 10, false, true}, {25, 80, false, true},  {24, 80, true, true},
+      {25, 1, true, false}, {25, 80, true, false}, {0, 1, false, false},   {26, 1, false, false},
+      {1, 0, false, false}, {1, 81, false, false}, {-1, 10, false, false}, {10, -5, false, false},
+      {0, 0, false, false}, {26, 81, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "Locate(" << c.row << ", " << c.column << "), function-key row "

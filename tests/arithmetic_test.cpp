@@ -1,0 +1,210 @@
+// The arithmetic of the calculations: extended intermediates, single-precision
+// stores, whole parts, slot numbers, comparisons, and the faults that raise
+// run-time errors; and that a calculation abandoned by a fault leaves nothing
+// behind that changes the next one.
+#include "console/arithmetic.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "coils/calc_state.h"
+#include "coils/calculations.h"
+#include "console/run_time_error.h"
+
+namespace {
+
+Extended L(float stored) { return Load(stored); }
+
+// The 80 bits of an extended value: the sign and exponent, then the significand.
+std::string Bits(long double value) {
+  unsigned char bytes[sizeof(long double)] = {};
+  std::memcpy(bytes, &value, sizeof value);
+  char text[64];
+  std::uint64_t significand = 0;
+  std::memcpy(&significand, bytes, 8);
+  const unsigned signAndExponent = static_cast<unsigned>(bytes[8] | (bytes[9] << 8));
+  std::snprintf(text, sizeof text, "%04x:%016llx (%La)", signAndExponent,
+                static_cast<unsigned long long>(significand), value);
+  return text;
+}
+
+struct ExpressionCase {
+  const char* expression;
+  std::function<long double()> evaluate;
+  int error;          // 0 when the expression has a value
+  long double value;  // compared bit for bit
+};
+
+ExpressionCase Value(long double value, const char* expression, std::function<long double()> evaluate) {
+  return {expression, std::move(evaluate), 0, value};
+}
+
+ExpressionCase Fault(int error, const char* expression, std::function<long double()> evaluate) {
+  return {expression, std::move(evaluate), error, 0};
+}
+
+// A store, as the value that the member then holds.
+long double Stored(Extended value) { return Store(value); }
+
+TEST(Arithmetic, ExpressionsGiveTheirValuesOrTheirFaults) {
+  const float w = 0.3f;  // typed as 0.3: slightly more than 0.3
+  const float largest = std::numeric_limits<float>::max();
+  const ExpressionCase cases[] = {
+      // Division and square root faults; 0 / 0 is an invalid operation.
+      Fault(11, "1 / 0", [] { return (L(1) / L(0)).value; }),
+      Fault(11, "-1 / 0", [] { return (L(-1) / L(0)).value; }),
+      Fault(11, "1 / -0", [] { return (L(1) / L(-0.0f)).value; }),
+      Fault(6, "0 / 0", [] { return (L(0) / L(0.0f)).value; }),
+      Fault(6, "-0 / 0", [] { return (L(-0.0f) / L(0)).value; }),
+      Fault(5, "sqrt(-4)", [] { return SquareRoot(L(-4)).value; }),
+      Fault(5, "sqrt(smallest negative denormal)", [] { return SquareRoot(L(-0x1p-149f)).value; }),
+      Value(-0.0L, "sqrt(-0)", [] { return SquareRoot(L(-0.0f)).value; }),
+      Value(0.0L, "sqrt(0)", [] { return SquareRoot(L(0)).value; }),
+      Value(2.5L, "sqrt(6.25)", [] { return SquareRoot(L(6.25f)).value; }),
+      // 3 x 10 / w stays just below 100 in the extended format.
+      Value(0xc.7ffff7aaaab038ep+3L, "3 * 10 / w", [&] { return (L(3) * L(10) / L(w)).value; }),
+      Value(99.0L, "whole(3 * 10 / w)", [&] { return WholePart(L(3) * L(10) / L(w)).value; }),
+      Value(100.0L, "whole(3 * 10 / w + 0.5)",
+            [&] { return WholePart(L(3) * L(10) / L(w) + L(0.5f)).value; }),
+      // Comparisons work on the intermediates as they stand.
+      Value(0.0L, "300 / 60 > 5", [] { return Greater(L(300) / L(60), L(5)) ? 1.0L : 0.0L; }),
+      Value(0.0L, "5 > 300 / 60", [] { return Greater(L(5), L(300) / L(60)) ? 1.0L : 0.0L; }),
+      Value(1.0L, "16777216 + 0.5 > 16777216",
+            [] { return Greater(L(16777216) + L(0.5f), L(16777216)) ? 1.0L : 0.0L; }),
+      // Squares.
+      Value(9.0L, "(-3) ^ 2", [] { return Power(L(-3), L(2)).value; }),
+      Value(0.0L, "0 ^ 2", [] { return Power(L(0), L(2)).value; }),
+      Value(2.25L, "1.5 ^ 2", [] { return Power(L(1.5f), L(2)).value; }),
+      Value(static_cast<long double>(largest) * static_cast<long double>(largest), "largest ^ 2",
+            [&] { return Power(L(largest), L(2)).value; }),
+      // Stores round to single precision, ties to even, and fault beyond its range.
+      Value(16777216.0L, "store(16777216 + 1)", [] { return Stored(L(16777216) + L(1)); }),
+      Value(16777220.0L, "store(16777216 + 3)", [] { return Stored(L(16777216) + L(3)); }),
+      Value(2.0L * static_cast<long double>(3E38f), "3E38 * 2", [] { return (L(3E38f) * L(2)).value; }),
+      Fault(6, "store(3E38 * 2)", [] { return Stored(L(3E38f) * L(2)); }),
+      Fault(6, "store(-3E38 * 2)", [] { return Stored(L(-3E38f) * L(2)); }),
+      Value(largest, "store(just below largest + half a unit)",
+            [] { return Stored(Extended{0xf.fffff7fffffffffp+124L}); }),
+      Fault(6, "store(largest + half a unit)", [] { return Stored(Extended{0xf.fffff8p+124L}); }),
+      Fault(6, "1E4000 * 1E1000", [] { return (Extended{1E4000L} * Extended{1E1000L}).value; }),
+      Fault(6, "-1E4932 - 1E4932", [] { return (Extended{-1E4932L} - Extended{1E4932L}).value; }),
+      // Underflow is quiet: denormals, then 0 with its sign.
+      Value(1E-40f, "store(1E-40)", [] { return Stored(Extended{1E-40L}); }),
+      Value(0.0L, "store(1E-46)", [] { return Stored(Extended{1E-46L}); }),
+      Value(-0.0L, "store(-1E-46)", [] { return Stored(Extended{-1E-46L}); }),
+      Value(0.0L, "store(1E-38 * 1E-38)", [] { return Stored(L(1E-38f) * L(1E-38f)); }),
+      // Whole parts round towards minus infinity.
+      Value(-1.0L, "whole(-0.5)", [] { return WholePart(L(-0.5f)).value; }),
+      Value(1.0L, "whole(0.5 + 0.5)", [] { return WholePart(L(0.5f) + L(0.5f)).value; }),
+      Value(-3.0L, "whole(-2.5)", [] { return WholePart(L(-2.5f)).value; }),
+      Value(2.0L, "whole(2.7)", [] { return WholePart(L(2.7f)).value; }),
+      Value(static_cast<long double>(1E30f), "whole(1E30)", [] { return WholePart(L(1E30f)).value; }),
+      // Slot numbers round to the nearest, ties to even, within 16 bits.
+      Fault(6, "slot(32767.5)", [] { return static_cast<long double>(SlotNumber(L(32767.5f))); }),
+      Value(32767.0L, "slot(32767.25)", [] { return static_cast<long double>(SlotNumber(L(32767.25f))); }),
+      Value(-32768.0L, "slot(-32768.5)", [] { return static_cast<long double>(SlotNumber(L(-32768.5f))); }),
+      Fault(6, "slot(-32769.5)", [] { return static_cast<long double>(SlotNumber(L(-32769.5f))); }),
+      Fault(6, "slot(1E10)", [] { return static_cast<long double>(SlotNumber(L(1E10f))); }),
+      Value(2.0L, "slot(2.5)", [] { return static_cast<long double>(SlotNumber(L(2.5f))); }),
+      Value(4.0L, "slot(3.5)", [] { return static_cast<long double>(SlotNumber(L(3.5f))); }),
+      Value(-2.0L, "slot(-2.5)", [] { return static_cast<long double>(SlotNumber(L(-2.5f))); }),
+      Value(0.0L, "slot(0.5)", [] { return static_cast<long double>(SlotNumber(L(0.5f))); }),
+      Value(3.0L, "slot(2.51)", [] { return static_cast<long double>(SlotNumber(L(2.51f))); }),
+  };
+  for (const ExpressionCase& c : cases) {
+    SCOPED_TRACE(c.expression);
+    try {
+      const long double value = c.evaluate();
+      if (c.error != 0) {
+        ADD_FAILURE() << "no error " << c.error << "; the value is " << Bits(value);
+      } else {
+        EXPECT_EQ(Bits(value), Bits(c.value));
+      }
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.number, c.error);
+    }
+  }
+}
+
+// A calculation abandoned by a fault, whatever it stored before the fault,
+// must not change what the same calculation gives next for good inputs.
+TEST(Arithmetic, ACalculationAfterAFaultGivesTheResultsOfAFreshRun) {
+  struct Inputs {
+    float inductance, formerDiameter, coilLength, wireDiameter;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(CalcState&)> compute;
+    Inputs faulting;
+    int error;
+    Inputs good;
+  };
+  const auto multilayer = [](CalcState& s) { ComputeMultilayer(s); };
+  const auto shortCoil = [](CalcState& s) { ComputeShortCoil(s); };
+  const auto chosenLength = [](CalcState& s) {
+    LoadNagaokaTable(s);
+    ComputeChosenLength(s);
+  };
+  const auto fixedRatio = [](CalcState& s) { ComputeFixedRatio(s, kSameLengthShape); };
+  const Case cases[] = {
+      {"multilayer, a mean radius of 0", multilayer, {1000, -0.5f, 3, 5}, 11, {1000, 2, 3, 0.5f}},
+      {"multilayer, a negative inductance", multilayer, {-1000, 2, 3, 0.5f}, 5, {1000, 2, 3, 0.5f}},
+      {"multilayer, no turn fits the length", multilayer, {1000, 2, 0.01f, 0.5f}, 11, {20, 1, 2, 0.5f}},
+      {"multilayer, a turn count beyond range", multilayer, {3E38f, 0, 3, 1E-20f}, 6, {100, 0, 1, 0.5f}},
+      {"short coil, no turn fits the length", shortCoil, {100, 2, 0.01f, 0.5f}, 11, {100, 2, 1, 0.5f}},
+      {"short coil, a negative inductance", shortCoil, {-100, 2, 1, 0.5f}, 5, {100, 2, 1.24f, 0.5f}},
+      {"chosen length, a length of 0", chosenLength, {10, 1, 0, 0}, 11, {10, 1, 3, 0}},
+      {"chosen length, no turns", chosenLength, {1E-10f, 1, 2, 0}, 11, {5, 1.5f, 4, 0}},
+      {"fixed ratio, no turns", fixedRatio, {0.01f, 10, 0, 0}, 11, {10, 1, 0, 0}},
+  };
+  const auto set = [](CalcState& s, const Inputs& in) {
+    s.inductance = in.inductance;
+    s.formerDiameter = in.formerDiameter;
+    s.coilLength = in.coilLength;
+    s.wireDiameter = in.wireDiameter;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CalcState used;
+    set(used, c.faulting);
+    try {
+      c.compute(used);
+      ADD_FAILURE() << "the faulting inputs gave no error";
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.number, c.error);
+    }
+    set(used, c.good);
+    c.compute(used);
+
+    CalcState fresh;
+    set(fresh, c.good);
+    c.compute(fresh);
+    const std::pair<const char*, float CalcState::*> members[] = {
+        {"coilLength", &CalcState::coilLength},
+        {"wireDiameter", &CalcState::wireDiameter},
+        {"turnsPerLayer", &CalcState::turnsPerLayer},
+        {"formerRadius", &CalcState::formerRadius},
+        {"buildUp", &CalcState::buildUp},
+        {"meanRadius", &CalcState::meanRadius},
+        {"layerCount", &CalcState::layerCount},
+        {"totalTurns", &CalcState::totalTurns},
+        {"ratio", &CalcState::ratio},
+        {"ratioIndex", &CalcState::ratioIndex},
+        {"coefficient", &CalcState::coefficient},
+    };
+    for (const auto& [name, member] : members) {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(used.*member), std::bit_cast<std::uint32_t>(fresh.*member))
+          << name;
+    }
+  }
+}
+
+}  // namespace
