@@ -29,7 +29,8 @@ struct RunOptions {
   InputKind inputKind = InputKind::Pipe;
   OutputKind outputKind = OutputKind::Pipe;
   // With OutputKind::Pipe: once this many bytes have been read, the read end
-  // of the output pipe is closed, as a reader that stops early does it.
+  // of the output pipe is closed, as a reader that stops early does it;
+  // with 0 it is closed before the child starts.
   std::optional<std::size_t> closeOutputAfter;
   // With InputKind::Pipe: the pipe stays open after `input` has been
   // written, until the child ends, as a keyboard that is never pressed again.
@@ -47,8 +48,8 @@ struct RunResult {
   std::string err;
   bool started = false;
   bool timedOut = false;
-  int exitCode = -1;    // set when the child exited
-  int termSignal = 0;   // set when a signal ended it
+  int exitCode = -1;   // set when the child exited
+  int termSignal = 0;  // set when a signal ended it
   bool exited() const { return started && !timedOut && termSignal == 0 && exitCode >= 0; }
 };
 
