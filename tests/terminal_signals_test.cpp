@@ -1,0 +1,145 @@
+// rurovi on terminals of several kinds and under signals sent from outside:
+// the keys decode the same whatever TERM says, and every end gives the
+// terminal back as it was found.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "support/process.h"
+#include "support/tmux.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using support::Screen;
+using support::Tmux;
+
+const std::string kPrompt = "QUALE <1,2,3,0> ?";
+
+// A wrapper that runs rurovi with TERM set and records its process id.
+class Wrapper {
+ public:
+  explicit Wrapper(const std::string& term) {
+    char pattern[] = "/tmp/rurovi-wrapper-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    std::ofstream script(dir_ + "/rurovi.sh");
+    script << "#!/bin/sh\necho $$ > '" << dir_ << "/pid'\nTERM='" << term << "' exec '"
+           << support::RuroviBinary() << "'\n";
+    script.close();
+    chmod((dir_ + "/rurovi.sh").c_str(), 0755);
+  }
+  ~Wrapper() { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  std::string Path() const { return dir_ + "/rurovi.sh"; }
+  pid_t Pid() const {
+    std::ifstream in(dir_ + "/pid");
+    pid_t pid = 0;
+    in >> pid;
+    return pid;
+  }
+
+ private:
+  std::string dir_;
+};
+
+bool Shows(Tmux& tmux, int row, const std::string& text) {
+  Screen last;
+  const bool shown = tmux.WaitForRow(row, text, Tmux::kWait, &last);
+  EXPECT_TRUE(shown) << last;
+  return shown;
+}
+
+// The keys of an xterm-like terminal decode the same under every TERM that
+// tmux and its users set: the editing keys change the entry as they should.
+class TerminalKind : public testing::TestWithParam<const char*> {};
+
+TEST_P(TerminalKind, EditingKeysWork) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  Wrapper wrapper(GetParam());
+  Tmux tmux;
+  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  // abc, xabc (insert), xab (Del after End, Left), xyb (word left, Right,
+  // overwrite), xb (Backspace); F1 does nothing.
+  tmux.SendKeys({"abc", "Home", "IC", "x", "End", "Left", "DC", "C-Left", "Right", "y", "BSpace", "F1"});
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt + " xb"));
+  EXPECT_EQ(tmux.Capture().cursor.column, 19 + 1);
+  // Esc alone: a key sent right after it would read as Alt with that key.
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  tmux.SendKeys({"0", "Enter"});
+  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
+  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, TerminalKind,
+                         testing::Values("xterm-256color", "screen-256color", "tmux-256color"));
+
+// With TERM dumb the terminal gets the plain stream: no escape sequences,
+// so the menu's rows follow one another from where the terminal's cursor was.
+TEST(DumbTerminal, GetsThePlainStream) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  Wrapper wrapper("dumb");
+  Tmux tmux;
+  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
+  Screen last;
+  ASSERT_TRUE(tmux.WaitForText(kPrompt, Tmux::kWait, &last)) << last;
+  // Locate writes nothing: the menu entries are not indented to column 10.
+  EXPECT_TRUE(last.Contains("<-1->  RUROVI A UNO STRATO")) << last;
+  EXPECT_FALSE(last.Contains("         <-1->")) << last;
+  tmux.SendKeys({"0", "Enter"});
+  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
+  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+}
+
+// SIGTERM, SIGHUP, SIGINT and SIGQUIT from outside end the program with
+// 128 + the signal's number, the terminal's settings and cursor given back.
+class EndSignal : public testing::TestWithParam<int> {};
+
+TEST_P(EndSignal, GivesTheTerminalBack) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  Wrapper wrapper("xterm-256color");
+  Tmux tmux;
+  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  tmux.SendKeys({"2", "Enter", "12", "IC"});  // a prompt typed at, in insert mode
+  ASSERT_TRUE(Shows(tmux, 1, " Valore induttanza in micro Henry (> 20uH) ? 12"));
+  ASSERT_GT(wrapper.Pid(), 0);
+  ASSERT_EQ(kill(wrapper.Pid(), GetParam()), 0);
+  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(128 + GetParam()));
+  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+  const Screen after = tmux.Capture();
+  EXPECT_TRUE(after.cursor.visible) << after;
+  EXPECT_EQ(after.Row(1), " Valore induttanza in micro Henry (> 20uH) ? 12") << after;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT));
+
+// SIGTSTP gives the terminal back; SIGCONT takes raw mode again and draws the
+// whole screen anew; the prompt goes on with what was typed.
+TEST(StopSignal, ContinueRedrawsAndGoesOn) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  Wrapper wrapper("xterm-256color");
+  Tmux tmux;
+  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  tmux.SendKeys({"12"});
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt + " 12"));
+  ASSERT_EQ(kill(wrapper.Pid(), SIGTSTP), 0);
+  std::this_thread::sleep_for(200ms);
+  tmux.SendKeys({"C-l"});  // the pane is cleared while the program is away
+  ASSERT_EQ(kill(wrapper.Pid(), SIGCONT), 0);
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt + " 12"));
+  ASSERT_TRUE(Shows(tmux, 1, " CALCOLO NUMERO SPIRE RUROVI CILINDRICHE AVVOLTE IN ARIA"));
+  tmux.SendKeys({"BSpace", "BSpace", "0", "Enter"});
+  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
+  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+}
+
+}  // namespace
