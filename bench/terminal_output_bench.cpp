@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "coils/menus.h"
 #include "console/console_state.h"
 #include "console/screen.h"
 #include "console/terminal.h"
@@ -27,21 +28,8 @@ void TerminalConsole(int fd) {
 }
 
 void DrawMenu() {
-  ClearScreen();
-  PrintText(" CALCOLO NUMERO SPIRE RUROVI CILINDRICHE AVVOLTE IN ARIA", true);
-  PrintText("                     Calcolo spire in aria - Vr.1.0", true);
-  PrintText("", true);
-  Locate(5, 10);
-  PrintText("<-1->  RUROVI A UNO STRATO ", true);
-  Locate(7, 10);
-  PrintText("<-2->  RUROVI MULTISTRATO", true);
-  Locate(9, 10);
-  PrintText("<-3->  RUROVI CORTE A 1 O PIU` STRATI", true);
-  Locate(11, 10);
-  PrintText("<-0->  PER FINIRE", true);
-  PrintText("", true);
-  PrintText("", true);
-  PrintText("QUALE <1,2,3,0> ? ", false);
+  DrawMainMenu();
+  WriteCharacters("QUALE <1,2,3,0> ? ");
 }
 
 // The least for a screen change: in each row, the cells from the first to the

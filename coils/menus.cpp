@@ -24,7 +24,7 @@ Screen Show(Screen screen, CalcState& state, ErrorTrap& trap) {
 
 }  // namespace
 
-Screen MainMenu(CalcState& state) {
+void DrawMainMenu() {
   ClearScreen();
   PrintText(" CALCOLO NUMERO SPIRE RUROVI CILINDRICHE AVVOLTE IN ARIA", true);
   PrintText("                     Calcolo spire in aria - Vr.1.0", true);
@@ -39,6 +39,10 @@ Screen MainMenu(CalcState& state) {
   PrintText("<-0->  PER FINIRE", true);
   PrintText("", true);
   PrintText("", true);
+}
+
+Screen MainMenu(CalcState& state) {
+  DrawMainMenu();
   PromptedInput(kMenuPrompt, state.choice);
   if (state.choice == "1") return Screen::ShapeMenu;
   if (state.choice == "2") return Screen::Multilayer;

@@ -15,6 +15,9 @@ enum class Screen {
   ShortCoil,
 };
 
+// The main menu's screen, up to its prompt.
+void DrawMainMenu();
+
 Screen MainMenu(CalcState& state);
 Screen ShapeMenu(CalcState& state);
 
