@@ -20,12 +20,10 @@ TEST(CodePage, ShowsTheGlyphOfEachByte) {
     std::string_view glyph;
   };
   const Case cases[] = {
-      {0, " "sv},   {1, "☺"sv},   {3, "♥"sv},   {7, "•"sv},   {13, "♪"sv},
-      {27, "←"sv},  {31, "▼"sv},  {32, " "sv},  {'A', "A"sv}, {'~', "~"sv},
-      {127, "⌂"sv}, {128, "Ç"sv}, {130, "é"sv}, {133, "à"sv}, {158, "₧"sv},
-      {176, "░"sv}, {179, "│"sv}, {201, "╔"sv}, {219, "█"sv}, {224, "α"sv},
-      {225, "ß"sv}, {227, "π"sv}, {230, "µ"sv}, {248, "°"sv}, {254, "■"sv},
-      {255, "\u00A0"sv},
+      {0, " "sv},   {1, "☺"sv},   {3, "♥"sv},   {7, "•"sv},   {13, "♪"sv},       {27, "←"sv},  {31, "▼"sv},
+      {32, " "sv},  {'A', "A"sv}, {'~', "~"sv}, {127, "⌂"sv}, {128, "Ç"sv},      {130, "é"sv}, {133, "à"sv},
+      {158, "₧"sv}, {176, "░"sv}, {179, "│"sv}, {201, "╔"sv}, {219, "█"sv},      {224, "α"sv}, {225, "ß"sv},
+      {227, "π"sv}, {230, "µ"sv}, {248, "°"sv}, {254, "■"sv}, {255, "\u00A0"sv},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GlyphUtf8(c.code), c.glyph) << "byte " << static_cast<int>(c.code);
@@ -38,16 +36,38 @@ TEST(CodePage, FindsTheByteOfATypedCharacter) {
     int code;
   };
   const Case cases[] = {
-      {U' ', 32},      {U'A', 65},      {U'~', 126},     {U'Ç', 128},     {U'ü', 129},
-      {U'é', 130},     {U'à', 133},     {U'ƒ', 159},     {U'»', 175},     {U'╬', 206},
-      {U'ß', 225},     {U'µ', 230},     {U'≈', 247},     {U'■', 254},     {U'\u00A0', 255},
+      {U' ', 32},
+      {U'A', 65},
+      {U'~', 126},
+      {U'Ç', 128},
+      {U'ü', 129},
+      {U'é', 130},
+      {U'à', 133},
+      {U'ƒ', 159},
+      {U'»', 175},
+      {U'╬', 206},
+      {U'ß', 225},
+      {U'µ', 230},
+      {U'≈', 247},
+      {U'■', 254},
+      {U'\u00A0', 255},
       // Not on the code page: the Greek mu and beta beside µ and ß, the euro,
       // a CJK character, an emoji.
-      {U'μ', -1},      {U'β', -1},      {U'€', -1},      {U'中', -1},     {U'\U0001F600', -1},
+      {U'μ', -1},
+      {U'β', -1},
+      {U'€', -1},
+      {U'中', -1},
+      {U'\U0001F600', -1},
       // Control code points, and the pictures that stand for control codes,
       // never become a byte: a typed ♥ must not be Ctrl+C.
-      {0, -1},         {10, -1},        {27, -1},        {127, -1},       {0x85, -1},
-      {U'♥', -1},      {U'☺', -1},      {U'⌂', -1},
+      {0, -1},
+      {10, -1},
+      {27, -1},
+      {127, -1},
+      {0x85, -1},
+      {U'♥', -1},
+      {U'☺', -1},
+      {U'⌂', -1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CodePageByte(c.codePoint), c.code) << "U+" << std::hex << static_cast<unsigned>(c.codePoint);
@@ -59,8 +79,8 @@ TEST(CodePage, EveryPrintableByteRoundTripsThroughItsTypedGlyph) {
     if (code == 127) continue;
     const std::string_view glyph = GlyphUtf8(static_cast<unsigned char>(code));
     Key key;
-    const std::size_t taken = DecodeKey(reinterpret_cast<const unsigned char*>(glyph.data()),
-                                        glyph.size(), false, 127, key);
+    const std::size_t taken =
+        DecodeKey(reinterpret_cast<const unsigned char*>(glyph.data()), glyph.size(), false, 127, key);
     EXPECT_EQ(taken, glyph.size()) << "byte " << code;
     EXPECT_EQ(key.id, KeyId::Byte) << "byte " << code;
     EXPECT_EQ(key.code, code) << "byte " << code;

@@ -12,8 +12,8 @@
 using namespace std::string_view_literals;
 
 static void PrintTo(const Key& key, std::ostream* out) {
-  *out << "Key{id " << static_cast<int>(key.id) << ", code " << static_cast<int>(key.code)
-       << ", mods " << static_cast<int>(key.mods) << "}";
+  *out << "Key{id " << static_cast<int>(key.id) << ", code " << static_cast<int>(key.code) << ", mods "
+       << static_cast<int>(key.mods) << "}";
 }
 
 namespace {
@@ -36,9 +36,7 @@ Decoded Decode(std::string_view text, bool complete, unsigned char erase = kEras
 }
 
 constexpr Key K(KeyId id, std::uint8_t mods = 0) { return Key{id, 0, mods}; }
-constexpr Key F(std::uint8_t number, std::uint8_t mods = 0) {
-  return Key{KeyId::Function, number, mods};
-}
+constexpr Key F(std::uint8_t number, std::uint8_t mods = 0) { return Key{KeyId::Function, number, mods}; }
 constexpr Key B(unsigned char code) { return Key{KeyId::Byte, code, 0}; }
 constexpr Key Alt(unsigned char code) { return Key{KeyId::Alt, code, 0}; }
 
@@ -172,8 +170,12 @@ const KeyCase kSequences[] = {
 
     // Alt with a character: ESC before it.
     {"\x1bx"sv, Alt('x')},
-    {"\x1b" "A"sv, Alt('A')},
-    {"\x1b" "1"sv, Alt('1')},
+    {"\x1b"
+     "A"sv,
+     Alt('A')},
+    {"\x1b"
+     "1"sv,
+     Alt('1')},
     {"\x1b-"sv, Alt('-')},
     {"\x1b\x01"sv, Alt(1)},
     {"\x1b\r"sv, Alt(13)},
@@ -181,14 +183,14 @@ const KeyCase kSequences[] = {
     {"\x1b\xc3\xa9"sv, Alt(130)},
 
     // Characters typed on a UTF-8 terminal.
-    {"\xc3\xa9"sv, B(130)},          // é
-    {"\xc3\xbc"sv, B(129)},          // ü
-    {"\xc3\x87"sv, B(128)},          // Ç
-    {"\xc3\xa0"sv, B(133)},          // à
-    {"\xc2\xb5"sv, B(230)},          // µ
-    {"\xc2\xa0"sv, B(255)},          // no-break space
-    {"\xe2\x96\xa0"sv, B(254)},      // ■
-    {"\xe2\x95\x94"sv, B(201)},      // ╔
+    {"\xc3\xa9"sv, B(130)},                      // é
+    {"\xc3\xbc"sv, B(129)},                      // ü
+    {"\xc3\x87"sv, B(128)},                      // Ç
+    {"\xc3\xa0"sv, B(133)},                      // à
+    {"\xc2\xb5"sv, B(230)},                      // µ
+    {"\xc2\xa0"sv, B(255)},                      // no-break space
+    {"\xe2\x96\xa0"sv, B(254)},                  // ■
+    {"\xe2\x95\x94"sv, B(201)},                  // ╔
     {"\xe4\xb8\xad"sv, K(KeyId::Unmapped)},      // a CJK character
     {"\xe2\x82\xac"sv, K(KeyId::Unmapped)},      // €
     {"\xe2\x99\xa5"sv, K(KeyId::Unmapped)},      // ♥ is no Ctrl+C
@@ -200,7 +202,7 @@ const KeyCase kSequences[] = {
     {"\x1b[I"sv, K(KeyId::Unknown)},     // focus in
     {"\x1b[O"sv, K(KeyId::Unknown)},     // focus out
     {"\x1b[<0;10;5M"sv, K(KeyId::Unknown)},
-    {"\x1b[M !!"sv, K(KeyId::Unknown)},  // mouse report, old form
+    {"\x1b[M !!"sv, K(KeyId::Unknown)},    // mouse report, old form
     {"\x1b[12;40R"sv, K(KeyId::Unknown)},  // cursor position report
     {"\x1b[?1;2c"sv, K(KeyId::Unknown)},
     {"\x1b[99~"sv, K(KeyId::Unknown)},
@@ -247,8 +249,7 @@ TEST(KeyDecoder, EscapeAtTheEndOfCompleteInputIsAltWithWhatFollows) {
     std::string_view bytes;
     Key key;
   };
-  for (const Case& c : {Case{"\x1b\x1b"sv, Alt(27)}, Case{"\x1b["sv, Alt('[')},
-                        Case{"\x1bO"sv, Alt('O')}}) {
+  for (const Case& c : {Case{"\x1b\x1b"sv, Alt(27)}, Case{"\x1b["sv, Alt('[')}, Case{"\x1bO"sv, Alt('O')}}) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
     EXPECT_EQ(Decode(c.bytes, false).taken, 0u);
     const Decoded d = Decode(c.bytes, true);
@@ -269,7 +270,7 @@ TEST(KeyDecoder, CutShortOrBrokenSequencesAreTakenAsUnknown) {
     Key key;
   };
   const Case cases[] = {
-      {"\x1b[1;"sv, true, 4, K(KeyId::Unknown)},      // nothing more came
+      {"\x1b[1;"sv, true, 4, K(KeyId::Unknown)},  // nothing more came
       {"\x1b[15"sv, true, 4, K(KeyId::Unknown)},
       {"\x1b[["sv, true, 3, K(KeyId::Unknown)},
       {"\x1bO5"sv, true, 3, K(KeyId::Unknown)},
@@ -277,13 +278,19 @@ TEST(KeyDecoder, CutShortOrBrokenSequencesAreTakenAsUnknown) {
       {"\x1b[12\rx"sv, false, 4, K(KeyId::Unknown)},  // a control byte ends it
       {"\x1b[\r"sv, false, 2, Alt('[')},
       {"\x1bO\r"sv, false, 2, Alt('O')},
-      {"\xc3"sv, true, 1, K(KeyId::Unknown)},           // the rest of é never came
+      {"\xc3"sv, true, 1, K(KeyId::Unknown)},  // the rest of é never came
       {"\xe4\xb8"sv, true, 2, K(KeyId::Unknown)},
-      {"\xff" "a"sv, false, 1, K(KeyId::Unknown)},      // not UTF-8 at all
-      {"\x80" "a"sv, false, 1, K(KeyId::Unknown)},      // a stray continuation byte
-      {"\xc3" "a"sv, false, 1, K(KeyId::Unknown)},      // a lead byte without its tail
-      {"\xc0\xaf"sv, false, 1, K(KeyId::Unknown)},      // overlong
-      {"\xed\xa0\x80"sv, false, 1, K(KeyId::Unknown)},  // a surrogate
+      {"\xff"
+       "a"sv,
+       false, 1, K(KeyId::Unknown)},  // not UTF-8 at all
+      {"\x80"
+       "a"sv,
+       false, 1, K(KeyId::Unknown)},  // a stray continuation byte
+      {"\xc3"
+       "a"sv,
+       false, 1, K(KeyId::Unknown)},                        // a lead byte without its tail
+      {"\xc0\xaf"sv, false, 1, K(KeyId::Unknown)},          // overlong
+      {"\xed\xa0\x80"sv, false, 1, K(KeyId::Unknown)},      // a surrogate
       {"\xf4\x90\x80\x80"sv, false, 1, K(KeyId::Unknown)},  // past U+10FFFF
   };
   for (const Case& c : cases) {
@@ -315,9 +322,21 @@ TEST(KeyDecoder, PastedTextDecodesKeyByKeyInOrder) {
   const std::string_view paste =
       "1,5\x1b[C\xc3\xa9\r\x1b[200~x\x1b[201~\x7f\x1bOA\x1b[3~\xe4\xb8\xad\x1b[[A\t"sv;
   const std::vector<Key> expected = {
-      B('1'), B(','), B('5'), K(KeyId::Right), B(130), B(13), K(KeyId::Unknown),
-      B('x'), K(KeyId::Unknown), B(8), K(KeyId::Up), K(KeyId::Delete),
-      K(KeyId::Unmapped), F(1), B(9),
+      B('1'),
+      B(','),
+      B('5'),
+      K(KeyId::Right),
+      B(130),
+      B(13),
+      K(KeyId::Unknown),
+      B('x'),
+      K(KeyId::Unknown),
+      B(8),
+      K(KeyId::Up),
+      K(KeyId::Delete),
+      K(KeyId::Unmapped),
+      F(1),
+      B(9),
   };
   std::vector<Key> keys;
   std::size_t at = 0;
