@@ -153,6 +153,18 @@ inline bool PlainDecimalReading(std::string_view entry, NumberOutcome& expected)
 // the entry has items would; then compares the first item with its reading
 // once every blank is taken out, and with the reference reading of a plain
 // decimal number.
+// An item scanned from `start` must end within the entry, not before its
+// start, with the character it stopped at as its next character.
+inline std::string CheckItemEnd(std::string_view entry, std::size_t start, std::size_t end,
+                                unsigned char next) {
+  if (end > entry.size()) return "position " + std::to_string(end) + " past the entry" + At(entry, start);
+  if (end < start) return "position " + std::to_string(end) + " went back" + At(entry, start);
+  if (next != CharacterAt(entry, end))
+    return "next " + std::to_string(next) + " is not the character at " + std::to_string(end) +
+           At(entry, start);
+  return {};
+}
+
 inline std::string CheckNumberEntry(std::string_view entry) {
   if (!IsPossibleEntry(entry)) return {};
   std::size_t position = 0;
@@ -164,13 +176,8 @@ inline std::string CheckNumberEntry(std::string_view entry) {
       break;
     }
     const NumberItem& item = outcome.item;
-    if (item.position > entry.size())
-      return "position " + std::to_string(item.position) + " past the entry" + At(entry, position);
-    if (item.position < position)
-      return "position " + std::to_string(item.position) + " went back" + At(entry, position);
-    if (item.next != CharacterAt(entry, item.position))
-      return "next " + std::to_string(item.next) + " is not the character at " +
-             std::to_string(item.position) + At(entry, position);
+    if (std::string fault = CheckItemEnd(entry, position, item.position, item.next); !fault.empty())
+      return fault;
     if (IsScanBlank(item.next)) return "a blank left before the next character" + At(entry, position);
     if (!std::isfinite(item.value)) return "a value that is not finite" + At(entry, position);
     if (item.next != ',') break;
@@ -220,13 +227,8 @@ inline std::string CheckTextEntry(std::string_view entry) {
   std::size_t position = 0;
   for (;;) {
     const TextItem item = ScanTextItem(entry, position);
-    if (item.position > entry.size())
-      return "position " + std::to_string(item.position) + " past the entry" + At(entry, position);
-    if (item.position < position)
-      return "position " + std::to_string(item.position) + " went back" + At(entry, position);
-    if (item.next != CharacterAt(entry, item.position))
-      return "next " + std::to_string(item.next) + " is not the character at " +
-             std::to_string(item.position) + At(entry, position);
+    if (std::string fault = CheckItemEnd(entry, position, item.position, item.next); !fault.empty())
+      return fault;
     if (item.text.size() > entry.size() - position)
       return "a text longer than the entry" + At(entry, position);
     std::size_t start = position;
