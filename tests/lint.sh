@@ -10,7 +10,7 @@ if command -v clang-tidy >/dev/null; then
 fi
 if command -v clang-format >/dev/null; then
   clang-format --dry-run --Werror console/*.cpp console/*.h coils/*.cpp coils/*.h main.cpp \
-    bench/*.cpp tests/*.cpp tests/support/*.cpp tests/support/*.h || status=1
+    bench/*.cpp tests/*.cpp tests/support/*.cpp tests/support/*.h tests/tools/*.cpp tests/fuzz/*.cpp tests/fuzz/*.h || status=1
 fi
 [ $status -eq 0 ] && echo "lint clean"
 exit $status

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -23,30 +24,63 @@ using support::Tmux;
 
 const std::string kPrompt = "QUALE <1,2,3,0> ?";
 
-// A wrapper that runs rurovi with TERM set and records its process id.
+// A wrapper that runs rurovi with TERM set and records its process id; or,
+// as a job of the job-control shell, which also records the terminal's name.
 class Wrapper {
  public:
-  explicit Wrapper(const std::string& term) {
+  explicit Wrapper(const std::string& term, bool asJob = false) {
     char pattern[] = "/tmp/rurovi-wrapper-XXXXXX";
     dir_ = mkdtemp(pattern);
     std::ofstream script(dir_ + "/rurovi.sh");
-    script << "#!/bin/sh\necho $$ > '" << dir_ << "/pid'\nTERM='" << term << "' exec '"
-           << support::RuroviBinary() << "'\n";
+    script << "#!/bin/sh\ncd '" << dir_ << "' || exit 1\n";
+    if (asJob) {
+      script << "TERM='" << term << "' exec '" << JOB_SHELL << "' '" << support::RuroviBinary() << "'\n";
+    } else {
+      script << "echo $$ > pid\nTERM='" << term << "' exec '" << support::RuroviBinary() << "'\n";
+    }
     script.close();
     chmod((dir_ + "/rurovi.sh").c_str(), 0755);
   }
   ~Wrapper() { std::system(("rm -rf '" + dir_ + "'").c_str()); }
   std::string Path() const { return dir_ + "/rurovi.sh"; }
+  std::string File(const std::string& name) const { return dir_ + "/" + name; }
   pid_t Pid() const {
-    std::ifstream in(dir_ + "/pid");
+    std::ifstream in(File("pid"));
     pid_t pid = 0;
     in >> pid;
     return pid;
+  }
+  std::string Tty() const {
+    std::ifstream in(File("tty"));
+    std::string name;
+    in >> name;
+    return name;
   }
 
  private:
   std::string dir_;
 };
+
+bool WaitForFile(const std::string& path) {
+  const auto deadline = std::chrono::steady_clock::now() + Tmux::kWait;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (std::ifstream(path).good()) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return false;
+}
+
+// `stty -g` of a terminal, read from outside the program.
+std::string SettingsOf(const std::string& tty) {
+  const std::string command = "stty -g < '" + tty + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {};
+  std::string settings;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) settings += buffer;
+  pclose(pipe);
+  return settings;
+}
 
 bool Shows(Tmux& tmux, int row, const std::string& text) {
   Screen last;
@@ -138,6 +172,34 @@ TEST(StopSignal, ContinueRedrawsAndGoesOn) {
   ASSERT_TRUE(Shows(tmux, 14, kPrompt + " 12"));
   ASSERT_TRUE(Shows(tmux, 1, " CALCOLO NUMERO SPIRE RUROVI CILINDRICHE AVVOLTE IN ARIA"));
   tmux.SendKeys({"BSpace", "BSpace", "0", "Enter"});
+  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
+  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+}
+
+// As a job of a job-control shell the stop is real: while the program is
+// stopped the terminal has its own settings and a visible cursor back, and
+// the screen stays; when it goes on, raw mode and the prompt come back.
+TEST(StopSignal, StopsWithTheTerminalGivenBack) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  Wrapper wrapper("xterm-256color", true);
+  Tmux tmux;
+  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  tmux.SendKeys({"12"});
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt + " 12"));
+  ASSERT_GT(wrapper.Pid(), 0);
+  ASSERT_EQ(kill(wrapper.Pid(), SIGTSTP), 0);
+  ASSERT_TRUE(WaitForFile(wrapper.File("stopped")));
+  EXPECT_EQ(SettingsOf(wrapper.Tty()), tmux.SettingsBefore());
+  const Screen stopped = tmux.Capture();
+  EXPECT_TRUE(stopped.cursor.visible) << stopped;
+  EXPECT_EQ(stopped.Row(14), kPrompt + " 12") << stopped;
+  std::ofstream(wrapper.File("resume")).put('\n');
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt + " 12"));
+  tmux.SendKeys({"3"});
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt + " 123"));
+  EXPECT_NE(SettingsOf(wrapper.Tty()), tmux.SettingsBefore());  // raw mode again
+  tmux.SendKeys({"BSpace", "BSpace", "BSpace", "0", "Enter"});
   EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
   EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
 }

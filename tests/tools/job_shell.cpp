@@ -1,0 +1,67 @@
+// A minimal job-control shell for the terminal tests: runs a program as the
+// terminal's foreground job in a process group of its own, so that a stop
+// signal really stops it. When the job stops the shell takes the terminal
+// back, writes the file "stopped" and waits for the file "resume"; then it
+// gives the terminal to the job again and continues it. At the job's end the
+// shell exits with its status. The job's process id goes into the file
+// "pid", the terminal's name into "tty".
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+bool Exists(const char* path) {
+  struct stat info;
+  return stat(path, &info) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  signal(SIGTTOU, SIG_IGN);
+  signal(SIGTTIN, SIG_IGN);
+  signal(SIGTSTP, SIG_IGN);
+  const pid_t child = fork();
+  if (child < 0) return 2;
+  if (child == 0) {
+    if (FILE* pid = std::fopen("pid", "w")) {
+      std::fprintf(pid, "%d\n", static_cast<int>(getpid()));
+      std::fclose(pid);
+    }
+    if (FILE* tty = std::fopen("tty", "w")) {
+      const char* name = ttyname(STDIN_FILENO);
+      std::fprintf(tty, "%s\n", name != nullptr ? name : "");
+      std::fclose(tty);
+    }
+    setpgid(0, 0);
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    signal(SIGTTOU, SIG_DFL);
+    signal(SIGTTIN, SIG_DFL);
+    signal(SIGTSTP, SIG_DFL);
+    execv(argv[1], argv + 1);
+    _exit(127);
+  }
+  setpgid(child, child);
+  tcsetpgrp(STDIN_FILENO, child);
+  for (;;) {
+    int status = 0;
+    if (waitpid(child, &status, WUNTRACED) < 0) return 2;
+    if (WIFSTOPPED(status)) {
+      tcsetpgrp(STDIN_FILENO, getpgrp());
+      if (FILE* mark = std::fopen("stopped", "w")) std::fclose(mark);
+      while (!Exists("resume")) usleep(20000);
+      unlink("resume");
+      unlink("stopped");
+      tcsetpgrp(STDIN_FILENO, child);
+      kill(-child, SIGCONT);
+      continue;
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  }
+}
