@@ -29,21 +29,24 @@ KeyPress ReadStreamByte() {
   return press;
 }
 
+// Decodes a key from the pending bytes and takes its bytes away; false when
+// they are the start of a longer sequence and `complete` is false.
+bool TakePendingKey(bool complete, Key& key) {
+  const std::size_t used = DecodeKey(pending, pendingLength, complete, TerminalErase(), key);
+  if (used == 0) return false;
+  pendingLength -= used;
+  std::memmove(pending, pending + used, pendingLength);
+  return true;
+}
+
 KeyPress ReadTerminalKey() {
   KeyPress press;
   for (;;) {
     if (pendingLength > 0) {
-      const std::size_t used = DecodeKey(pending, pendingLength, false, TerminalErase(), press.key);
-      if (used > 0) {
-        pendingLength -= used;
-        std::memmove(pending, pending + used, pendingLength);
-        return press;
-      }
+      if (TakePendingKey(false, press.key)) return press;
       // The start of a longer sequence: its rest follows at once or never.
       if (pendingLength == sizeof pending || !WaitForInput(kEscapeDelayMs)) {
-        const std::size_t taken = DecodeKey(pending, pendingLength, true, TerminalErase(), press.key);
-        pendingLength -= taken;
-        std::memmove(pending, pending + taken, pendingLength);
+        TakePendingKey(true, press.key);
         return press;
       }
     } else if (!InputPending()) {
@@ -52,9 +55,7 @@ KeyPress ReadTerminalKey() {
     const int byte = ReadInputByte();
     if (byte < 0) {
       if (pendingLength > 0) {
-        const std::size_t taken = DecodeKey(pending, pendingLength, true, TerminalErase(), press.key);
-        pendingLength -= taken;
-        std::memmove(pending, pending + taken, pendingLength);
+        TakePendingKey(true, press.key);
         return press;
       }
       press.endOfInput = true;

@@ -15,17 +15,11 @@ namespace {
 unsigned char inputBuffer[4096];
 std::size_t inputStart = 0;
 std::size_t inputEnd = 0;
-int unreadByte = -1;
 std::string outputBuffer;
 
 }  // namespace
 
 int ReadInputByte() {
-  if (unreadByte >= 0) {
-    const int byte = unreadByte;
-    unreadByte = -1;
-    return byte;
-  }
   if (inputStart < inputEnd) return inputBuffer[inputStart++];
   FlushOutput();
   for (;;) {
@@ -46,17 +40,12 @@ int ReadInputByte() {
 }
 
 bool InputPending() {
-  if (unreadByte >= 0 || inputStart < inputEnd) return true;
+  if (inputStart < inputEnd) return true;
   pollfd waiting{console.inputFd, POLLIN, 0};
   return poll(&waiting, 1, 0) > 0;
 }
 
-void UnreadInputByte(int byte) { unreadByte = byte; }
-
-void DiscardBufferedInput() {
-  unreadByte = -1;
-  inputStart = inputEnd = 0;
-}
+void DiscardBufferedInput() { inputStart = inputEnd = 0; }
 
 void WriteOutput(std::string_view bytes) {
   if (console.outputFailed) return;
@@ -91,7 +80,7 @@ void FlushOutputQuietly() {
 }
 
 bool WaitForInput(int milliseconds) {
-  if (unreadByte >= 0 || inputStart < inputEnd) return true;
+  if (inputStart < inputEnd) return true;
   FlushOutput();
   pollfd waiting{console.inputFd, POLLIN, 0};
   return poll(&waiting, 1, milliseconds) > 0;

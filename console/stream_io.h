@@ -10,9 +10,6 @@ int ReadInputByte();
 // True when a byte of input is already waiting (read or readable at once).
 bool InputPending();
 
-// Takes back one byte that ReadInputByte gave, so that it is read again.
-void UnreadInputByte(int byte);
-
 // Forgets every byte of input read ahead and not yet taken.
 void DiscardBufferedInput();
 

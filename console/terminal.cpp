@@ -199,6 +199,8 @@ void GiveBackTerminal() {
     int row = console.cursorRow;
     int column = console.cursorColumn > kScreenColumns ? kScreenColumns : console.cursorColumn;
     if (row < 1 || row > kScreenRows) row = 1;
+    if (row > terminalRows) row = terminalRows;
+    if (column > terminalColumns) column = terminalColumns;
     if (column < 1) column = 1;
     AppendDigits(bytes, at, row);
     bytes[at++] = ';';
@@ -286,24 +288,9 @@ void StopConsole() {
     DrawScreen();
   } catch (...) {
   }
-  if (console.outputIsTerminal) {
-    std::string out = "\x1b[r";  // also homes the cursor
-    shownRow = shownColumn = 1;
-    int row = console.cursorRow;
-    const int column = console.cursorColumn > kScreenColumns ? kScreenColumns : console.cursorColumn;
-    if (row > terminalRows) row = terminalRows;
-    out += "\x1b[";
-    AppendNumber(out, row);
-    out += ';';
-    AppendNumber(out, column);
-    out += "H\x1b[0 q\x1b[?25h";
-    WriteOutput(out);
-  }
   FlushOutputQuietly();
-  if (haveSavedSettings) {
-    tcsetattr(console.inputFd, TCSADRAIN, &savedSettings);
-    haveSavedSettings = false;
-  }
+  GiveBackTerminal();
+  haveSavedSettings = false;
   if (console.inputIsTerminal || console.outputIsTerminal) {
     for (int signalNumber :
          {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGTSTP, SIGCONT, SIGWINCH}) {
