@@ -109,6 +109,11 @@ TEST_F(LineEditor, EditingKeysGiveTheirEntries) {
       {"word right from a blank", wordy + kHome + Repeat(kRight, 8) + kWordRight + kInsert + "X" + kEnter,
        "one two3  Xfour", 0},
       {"word left ends insert mode", wordy + kInsert + kWordLeft + "X" + kEnter, "one two3  Xour", 0},
+      // Digits are word characters: a word of digits alone is a word.
+      {"word left onto digits", std::string("ab 12 cd") + Repeat(kWordLeft, 2) + kInsert + "X" + kEnter,
+       "ab X12 cd", 0},
+      {"word right onto digits", std::string("ab 12 cd") + kHome + kWordRight + kInsert + "X" + kEnter,
+       "ab X12 cd", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
