@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -31,7 +32,10 @@ const std::string kPrompt = "QUALE <1,2,3,0> ?";
 // as a job of the job-control shell, which also records the terminal's name.
 class Wrapper {
  public:
-  explicit Wrapper(const std::string& term, bool asJob = false) {
+  // `launcher` runs rurovi (a program given its path), `redirect` is added to
+  // the command line.
+  explicit Wrapper(const std::string& term, bool asJob = false, const std::string& launcher = "",
+                   const std::string& redirect = "") {
     char pattern[] = "/tmp/rurovi-wrapper-XXXXXX";
     dir_ = mkdtemp(pattern);
     std::ofstream script(dir_ + "/rurovi.sh");
@@ -39,7 +43,8 @@ class Wrapper {
     if (asJob) {
       script << "TERM='" << term << "' exec '" << JOB_SHELL << "' '" << support::RuroviBinary() << "'\n";
     } else {
-      script << "echo $$ > pid\nTERM='" << term << "' exec '" << support::RuroviBinary() << "'\n";
+      script << "echo $$ > pid\nTERM='" << term << "' exec " << launcher << " '" << support::RuroviBinary() << "' "
+             << redirect << "\n";
     }
     script.close();
     chmod((dir_ + "/rurovi.sh").c_str(), 0755);
@@ -402,6 +407,86 @@ TEST(ResizeSignal, WhileKeysAreDrawn) {
   tmux.SendKeys({"Escape"});  // alone: a key right after it would read as Alt with it
   ASSERT_TRUE(Shows(tmux, 14, kPrompt));
   tmux.SendKeys({"0", "Enter"});
+  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
+  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+}
+
+// A keyboard terminal whose screen is not drawn keeps its own line mode: it
+// shows the typing and its erasing as they happen, and the program writes
+// nothing more of the entry (TERM dumb).
+TEST(LineModeTerminal, ShowsTypingOnADumbTerminal) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  Wrapper wrapper("dumb");
+  Tmux tmux;
+  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
+  Screen last;
+  ASSERT_TRUE(tmux.WaitForText(kPrompt, Tmux::kWait, &last)) << last;
+  tmux.SendKeys({"98"});
+  ASSERT_TRUE(tmux.WaitForText(kPrompt + " 98", Tmux::kWait, &last)) << last;
+  tmux.SendKeys({"BSpace"});
+  ASSERT_TRUE(tmux.WaitFor([&](const Screen& screen) { return !screen.Contains(kPrompt + " 98"); }, Tmux::kWait,
+                           &last))
+      << last;
+  EXPECT_TRUE(last.Contains(kPrompt + " 9")) << last;
+  tmux.SendKeys({"Enter"});
+  // The menu follows on the next row, the entry shown once.
+  ASSERT_TRUE(tmux.WaitFor(
+      [&](const Screen& screen) {
+        int prompts = 0;
+        for (const std::string& row : screen.rows) prompts += row.rfind(kPrompt, 0) == 0 ? 1 : 0;
+        return prompts == 2;
+      },
+      Tmux::kWait, &last))
+      << last;
+  int entryRow = 0;
+  for (int row = 1; row <= static_cast<int>(last.rows.size()); ++row) {
+    if (last.Row(row) == kPrompt + " 9") entryRow = row;
+  }
+  ASSERT_GT(entryRow, 0) << last;
+  EXPECT_EQ(last.Row(entryRow + 1), " CALCOLO NUMERO SPIRE RUROVI CILINDRICHE AVVOLTE IN ARIA") << last;
+  tmux.SendKeys({"0", "Enter"});
+  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
+  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+}
+
+// With the output redirected and the keyboard a terminal, the terminal shows
+// the typing, and the output gets each entry once.
+TEST(LineModeTerminal, ShowsTypingWithTheOutputRedirected) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  Wrapper wrapper("xterm-256color", false, "", "> out");
+  Tmux tmux;
+  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
+  ASSERT_TRUE(WaitForFile(wrapper.File("out")));
+  ASSERT_TRUE(WaitUntil([&] {
+    std::ifstream in(wrapper.File("out"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text.find(kPrompt) != std::string::npos;
+  }));
+  tmux.SendKeys({"12"});
+  Screen last;
+  ASSERT_TRUE(tmux.WaitForText("12", Tmux::kWait, &last)) << last;
+  tmux.SendKeys({"Enter", "0", "Enter"});
+  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
+  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+  std::ifstream in(wrapper.File("out"));
+  const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string first = kPrompt + " 12\r\n";
+  EXPECT_NE(out.find(first), std::string::npos) << support::Visible(out);
+  EXPECT_EQ(out.find(first), out.rfind(first)) << support::Visible(out);
+  EXPECT_EQ(out.substr(out.size() - (kPrompt.size() + 4)), kPrompt + " 0\r\n") << support::Visible(out);
+}
+
+// A terminal left non-blocking by whoever ran the program is waited for, not
+// taken for a device that is not ready.
+TEST(NonBlockingTerminal, IsWaitedFor) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  Wrapper wrapper("xterm-256color", false, std::string("'") + NONBLOCKING + "'");
+  Tmux tmux;
+  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  tmux.SendKeys({"12"});
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt + " 12"));
+  tmux.SendKeys({"BSpace", "BSpace", "0", "Enter"});
   EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
   EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
 }
