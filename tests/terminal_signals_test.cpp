@@ -215,6 +215,22 @@ TEST_P(EndSignal, GivesTheTerminalBack) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT));
 
+// An end signal during the key wait after an error report ends the program
+// as the signal says, not as the report would have.
+TEST(EndSignalAfterReport, EndsWithTheSignalsStatus) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  Wrapper wrapper("xterm-256color");
+  Tmux tmux;
+  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  tmux.SendKeys({"2", "Enter", "1", "Enter", "3E38", "Enter"});
+  Screen last;
+  ASSERT_TRUE(tmux.WaitForText("Premere un tasto per tornare al sistema", Tmux::kWait, &last)) << last;
+  ASSERT_EQ(kill(wrapper.Pid(), SIGTERM), 0);
+  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(128 + SIGTERM));
+  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+}
+
 // SIGTSTP gives the terminal back; SIGCONT takes raw mode again and draws the
 // whole screen anew; the prompt goes on with what was typed.
 TEST(StopSignal, ContinueRedrawsAndGoesOn) {
