@@ -26,6 +26,7 @@ void ResetConsole(int inputFd, int outputFd) {
   DiscardPendingOutput();
   ResetStreamOutput();
   ResetRenderer();
+  SetTerminalAway(false);
 }
 
 void StartConsole() {

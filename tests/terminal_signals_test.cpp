@@ -115,6 +115,20 @@ bool Shows(Tmux& tmux, int row, const std::string& text) {
   return shown;
 }
 
+// Starts the wrapped program and waits for the main menu's prompt.
+bool StartsAtTheMenu(const Wrapper& wrapper, Tmux& tmux) {
+  const bool started = tmux.Start(wrapper.Path());
+  EXPECT_TRUE(started) << tmux.Error();
+  return started && Shows(tmux, 14, kPrompt);
+}
+
+// "0" at the main menu ends the program with 0 and the terminal as it was.
+void EndsAtTheMenu(Tmux& tmux) {
+  tmux.SendKeys({"0", "Enter"});
+  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
+  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+}
+
 // Waits until the program has the terminal in raw mode again after a stop.
 bool TakesRawModeAgain(const Wrapper& wrapper, const Tmux& tmux) {
   const bool raw = WaitUntil([&] { return SettingsOf(wrapper.Tty()) != tmux.SettingsBefore(); });
@@ -132,6 +146,13 @@ bool StopsAndGivesBack(const Wrapper& wrapper, Tmux& tmux) {
   const Screen screen = tmux.Capture();
   EXPECT_TRUE(screen.cursor.visible) << screen;
   return true;
+}
+
+// A stop, and the shell's fg: the terminal given back, then raw mode again.
+bool StopsAndGoesOn(const Wrapper& wrapper, Tmux& tmux) {
+  if (!StopsAndGivesBack(wrapper, tmux)) return false;
+  WriteFile(wrapper.File("resume"), "fg\n");
+  return TakesRawModeAgain(wrapper, tmux);
 }
 
 // The multilayer inputs whose layer loop runs longest, all but the last Enter.
@@ -288,18 +309,13 @@ TEST(StopSignal, DuringALongCalculation) {
   if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
   Wrapper wrapper("xterm-256color", true);
   Tmux tmux;
-  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
-  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  ASSERT_TRUE(StartsAtTheMenu(wrapper, tmux));
   ASSERT_TRUE(TypeLongCalculation(tmux));
   tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(StopsAndGivesBack(wrapper, tmux));
-  WriteFile(wrapper.File("resume"), "fg\n");
-  ASSERT_TRUE(TakesRawModeAgain(wrapper, tmux));
+  ASSERT_TRUE(StopsAndGoesOn(wrapper, tmux));
   ASSERT_TRUE(Shows(tmux, 14, kPrompt));
   ASSERT_TRUE(Shows(tmux, 1, " CALCOLO NUMERO SPIRE RUROVI CILINDRICHE AVVOLTE IN ARIA"));
-  tmux.SendKeys({"0", "Enter"});
-  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
-  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+  EndsAtTheMenu(tmux);
 }
 
 // Stops that come right after keys, while they are read, decoded and drawn:
@@ -309,23 +325,18 @@ TEST(StopSignal, RightAfterKeys) {
   if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
   Wrapper wrapper("xterm-256color", true);
   Tmux tmux;
-  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
-  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  ASSERT_TRUE(StartsAtTheMenu(wrapper, tmux));
   std::string typed;
   for (int round = 0; round < 4; ++round) {
     const std::string keys = round % 2 == 0 ? "ab" : "1";
     typed += keys;
     tmux.SendKeys({keys});
-    ASSERT_TRUE(StopsAndGivesBack(wrapper, tmux));
-    WriteFile(wrapper.File("resume"), "fg\n");
-    ASSERT_TRUE(TakesRawModeAgain(wrapper, tmux));
+    ASSERT_TRUE(StopsAndGoesOn(wrapper, tmux));
     ASSERT_TRUE(Shows(tmux, 14, kPrompt + " " + typed));
   }
   tmux.SendKeys({"Escape"});
   ASSERT_TRUE(Shows(tmux, 14, kPrompt));
-  tmux.SendKeys({"0", "Enter"});
-  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
-  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+  EndsAtTheMenu(tmux);
 }
 
 // bg and then fg: in the background the program leaves the terminal alone
@@ -334,8 +345,7 @@ TEST(StopSignal, BackgroundThenForeground) {
   if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
   Wrapper wrapper("xterm-256color", true);
   Tmux tmux;
-  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
-  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  ASSERT_TRUE(StartsAtTheMenu(wrapper, tmux));
   tmux.SendKeys({"12"});
   ASSERT_TRUE(Shows(tmux, 14, kPrompt + " 12"));
   ASSERT_TRUE(StopsAndGivesBack(wrapper, tmux));
@@ -349,9 +359,9 @@ TEST(StopSignal, BackgroundThenForeground) {
   ASSERT_TRUE(Shows(tmux, 14, kPrompt + " 12"));
   tmux.SendKeys({"3"});
   ASSERT_TRUE(Shows(tmux, 14, kPrompt + " 123"));
-  tmux.SendKeys({"BSpace", "BSpace", "BSpace", "0", "Enter"});
-  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
-  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+  tmux.SendKeys({"BSpace", "BSpace", "BSpace"});
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  EndsAtTheMenu(tmux);
 }
 
 // A resize while a calculation runs is handled before the next screen is
@@ -360,8 +370,7 @@ TEST(ResizeSignal, DuringALongCalculation) {
   if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
   Wrapper wrapper("xterm-256color");
   Tmux tmux;
-  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
-  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  ASSERT_TRUE(StartsAtTheMenu(wrapper, tmux));
   ASSERT_TRUE(TypeLongCalculation(tmux));
   tmux.SendKeys({"Enter"});
   tmux.Resize(40, 25);
@@ -376,9 +385,7 @@ TEST(ResizeSignal, DuringALongCalculation) {
                                                                {11, "         <-0->  PER FINIRE"},
                                                                {14, kPrompt}});
   EXPECT_EQ(last.rows, expected) << last;
-  tmux.SendKeys({"0", "Enter"});
-  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
-  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+  EndsAtTheMenu(tmux);
 }
 
 // Resizes that come at every moment, while keys are read, decoded and drawn
@@ -388,8 +395,7 @@ TEST(ResizeSignal, WhileKeysAreDrawn) {
   if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
   Wrapper wrapper("xterm-256color");
   Tmux tmux;
-  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
-  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  ASSERT_TRUE(StartsAtTheMenu(wrapper, tmux));
   const pid_t pid = wrapper.Pid();
   ASSERT_GT(pid, 0);
   std::atomic<bool> stop{false};
@@ -422,9 +428,7 @@ TEST(ResizeSignal, WhileKeysAreDrawn) {
   ASSERT_TRUE(Shows(tmux, 14, line.substr(0, 80)));
   tmux.SendKeys({"Escape"});  // alone: a key right after it would read as Alt with it
   ASSERT_TRUE(Shows(tmux, 14, kPrompt));
-  tmux.SendKeys({"0", "Enter"});
-  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
-  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+  EndsAtTheMenu(tmux);
 }
 
 // A keyboard terminal whose screen is not drawn keeps its own line mode: it
@@ -460,9 +464,7 @@ TEST(LineModeTerminal, ShowsTypingOnADumbTerminal) {
   }
   ASSERT_GT(entryRow, 0) << last;
   EXPECT_EQ(last.Row(entryRow + 1), " CALCOLO NUMERO SPIRE RUROVI CILINDRICHE AVVOLTE IN ARIA") << last;
-  tmux.SendKeys({"0", "Enter"});
-  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
-  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+  EndsAtTheMenu(tmux);
 }
 
 // With the output redirected and the keyboard a terminal, the terminal shows
@@ -498,8 +500,7 @@ TEST(NonBlockingTerminal, IsWaitedFor) {
   if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
   Wrapper wrapper("xterm-256color", false, std::string("'") + NONBLOCKING + "'");
   Tmux tmux;
-  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
-  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  ASSERT_TRUE(StartsAtTheMenu(wrapper, tmux));
   tmux.SendKeys({"12"});
   ASSERT_TRUE(Shows(tmux, 14, kPrompt + " 12"));
   tmux.SendKeys({"BSpace", "BSpace", "0", "Enter"});
