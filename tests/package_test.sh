@@ -3,9 +3,10 @@
 # installed program on a stream session.
 set -euo pipefail
 build=$1
+# 77: ctest reports the test skipped, with this reason in its output.
+command -v dpkg-deb >/dev/null || { echo "skipped: dpkg-deb is not installed"; exit 77; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-command -v dpkg >/dev/null || { echo "dpkg not available: skipped"; exit 0; }
 (cd "$build" && cpack -G DEB -B "$scratch/package" >/dev/null)
 deb=$(ls "$scratch"/package/*.deb)
 dpkg -x "$deb" "$scratch/root"
