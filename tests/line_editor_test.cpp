@@ -367,7 +367,7 @@ TEST_F(Prompt, CtrlTSwitchesTheFunctionKeyRow) {
 }
 
 // The interrupt puts the cursor after the entry, shows "*Interruzione*" there
-// and ends the program with status 0.
+// and ends the program with status 130, as a shell reports Ctrl+C.
 TEST_F(Prompt, InterruptEndsTheProgramAfterTheEntry) {
   StartConsole(std::string("12") + kLeft + kLeft + kInterrupt);
   std::string text = "before";
@@ -375,7 +375,7 @@ TEST_F(Prompt, InterruptEndsTheProgramAfterTheEntry) {
     PromptedInput("Q", text);
     ADD_FAILURE() << "the prompt returned";
   } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.status, 0);
+    EXPECT_EQ(exit.status, 130);
   }
   EXPECT_EQ(text, "before");
   EXPECT_EQ(RowText(1), "Q? 12*Interruzione*");

@@ -401,7 +401,7 @@ TEST_F(Terminal, InterruptAtAPrompt) {
   interrupted[14] = "Premere un tasto per tornare al sistema";
   ASSERT_TRUE(ExpectScreen(interrupted, Cursor{15, 40, false}));
   // Keys during the pause are dropped; keep pressing until one is taken.
-  EXPECT_EQ(tmux_.PressUntilExit("x"), std::optional<int>(0));
+  EXPECT_EQ(tmux_.PressUntilExit("x"), std::optional<int>(130));
   Screen last;
   EXPECT_TRUE(tmux_.WaitFor([&](const Screen& s) { return s.cursor.visible; }, Tmux::kWait, &last)) << last;
   EXPECT_EQ(last.Row(14), kMenuPrompt + " 12*Interruzione*");
