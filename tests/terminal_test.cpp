@@ -353,8 +353,12 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, TerminalCalculation,
     testing::Values(
         Calculation{"ShortCoil", {"3", "100", "2", "1", "0.5"}, kShortCoilResults, {"x"}, MainMenuRows()},
-        Calculation{
-            "Multilayer", {"2", "1000", "2", "3", "0.5"}, kMultilayerResults, {"PPage", "a"}, MainMenuRows()},
+        // The keys that give nothing are ignored by the continue prompt; "a" continues.
+        Calculation{"Multilayer",
+                    {"2", "1000", "2", "3", "0.5"},
+                    kMultilayerResults,
+                    {"PPage", "NPage", "C-PPage", "BTab", "M-1", "M--", "a"},
+                    MainMenuRows()},
         Calculation{"SameLengthShape",
                     {"1", "1", "10", "1"},
                     ShapeScreen("1", {{7, " Valore induttanza in micro Henry ? 10"},
