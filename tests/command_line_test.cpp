@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -151,7 +151,7 @@ TEST_P(CommandLineOnATerminal, LeavesTheTerminalAlone) {
   const std::string before = tmux.SettingsBefore();
   EXPECT_FALSE(before.empty());
   EXPECT_EQ(tmux.SettingsAfter(), before);
-  std::system(("rm -rf '" + dir + "'").c_str());
+  std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(
