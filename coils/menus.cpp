@@ -1,6 +1,7 @@
 #include "coils/menus.h"
 
 #include "coils/calculations.h"
+#include "console/error_report.h"
 #include "console/key_input.h"
 #include "console/prompted_input.h"
 #include "console/screen.h"
@@ -84,7 +85,6 @@ void RunCalculator() {
       screen = Show(screen, state, trap);
     } catch (const RunTimeError& error) {
       if (!TrapTakes(trap, error)) ReportErrorAndEnd(error);
-      TakeTrappedError(error);
       screen = Screen::MainMenu;
     }
   }

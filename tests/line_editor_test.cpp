@@ -45,10 +45,10 @@ class LineEditor : public ConsoleFixture {
   // as a terminal that is never drawn, so that the beeps are kept.
   LineEnd Edit(const std::string& keys, std::string& entry) {
     StartConsole(keys);
-    console.outputIsTerminal = true;
+    streams.outputIsTerminal = true;
     Locate(3, 20);
     const LineEnd end = EditLine(entry);
-    console.outputIsTerminal = false;
+    streams.outputIsTerminal = false;
     return end;
   }
 };
@@ -109,13 +109,18 @@ TEST_F(LineEditor, EditingKeysGiveTheirEntries) {
       {"word right from a blank", wordy + kHome + Repeat(kRight, 8) + kWordRight + kInsert + "X" + kEnter,
        "one two3  Xfour", 0},
       {"word left ends insert mode", wordy + kInsert + kWordLeft + "X" + kEnter, "one two3  Xour", 0},
+      // Digits are word characters: a word of digits alone is a word.
+      {"word left onto digits", std::string("ab 12 cd") + Repeat(kWordLeft, 2) + kInsert + "X" + kEnter,
+       "ab X12 cd", 0},
+      {"word right onto digits", std::string("ab 12 cd") + kHome + kWordRight + kInsert + "X" + kEnter,
+       "ab X12 cd", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string entry = "old";
     ASSERT_EQ(Edit(c.keys, entry), LineEnd::Enter);
     EXPECT_EQ(entry, c.entry);
-    EXPECT_EQ(console.bellsSinceDraw, c.beeps);
+    EXPECT_EQ(screenChanges.bells, c.beeps);
     // The screen shows the entry from its origin; what it no longer covers is blank.
     EXPECT_EQ(Cells(3, 20, entry.size() + 12), entry + Blanks(12));
     // Enter leaves the cursor right after the entry, on column 81 when it ends in 80.
