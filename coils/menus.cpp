@@ -2,7 +2,6 @@
 
 #include "coils/calculations.h"
 #include "console/error_report.h"
-#include "console/key_input.h"
 #include "console/prompted_input.h"
 #include "console/screen.h"
 
@@ -68,12 +67,6 @@ Screen ShapeMenu(CalcState& state) {
   if (state.choice == "3") return Screen::ChosenLengthShape;
   if (state.choice == "0") return Screen::MainMenu;
   return Screen::ShapeMenu;
-}
-
-void ContinuePrompt() {
-  Locate(20, 10);
-  PrintText("ENTER X CONTINUARE", true);
-  WaitKey();
 }
 
 void RunCalculator() {

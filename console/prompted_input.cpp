@@ -42,11 +42,15 @@ bool ScanItems(std::string_view entry, const std::vector<PromptTarget>& targets,
   return true;
 }
 
+// An interrupted run ends with the status that a shell gives a run ended by
+// Ctrl+C (128 + SIGINT), so that a script can tell it from a finished one.
+constexpr int kInterruptStatus = 130;
+
 // The interrupt: "*Interruzione*" right after the entry, then the end.
 [[noreturn]] void Interrupt() {
   DiscardTypedKeys();
   WriteCharacters("*Interruzione*");
-  EndAfterError(0);
+  EndAfterError(kInterruptStatus);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -49,7 +50,7 @@ class Wrapper {
     script.close();
     chmod((dir_ + "/rurovi.sh").c_str(), 0755);
   }
-  ~Wrapper() { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  ~Wrapper() { std::filesystem::remove_all(dir_); }
   std::string Path() const { return dir_ + "/rurovi.sh"; }
   std::string File(const std::string& name) const { return dir_ + "/" + name; }
   pid_t Pid() const {
