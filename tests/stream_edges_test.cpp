@@ -13,8 +13,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/code_page.h"
@@ -76,7 +76,8 @@ TEST(LastWrite, ReportsAFullDisk) {
 // UTF-8 of its glyph, never as itself; no byte of the output is a control
 // code other than CR and LF.
 TEST(EntryEcho, EveryByteAsItsGlyph) {
-  const std::string editing = std::string("\x00\x02\x03\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x12\x14\x15\x1b\x1c\x1d\x1e\x1f", 21);
+  const std::string editing =
+      std::string("\x00\x02\x03\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x12\x14\x15\x1b\x1c\x1d\x1e\x1f", 21);
   std::string typed;
   std::string glyphs;
   for (int code = 1; code < 256; ++code) {
@@ -89,7 +90,8 @@ TEST(EntryEcho, EveryByteAsItsGlyph) {
   const RunResult result = RunRurovi(typed + "\r0\r");
   ASSERT_TRUE(result.exited()) << result;
   EXPECT_EQ(result.exitCode, 0) << result;
-  EXPECT_NE(result.out.find(kMenuPrompt + glyphs + "\r\n"), std::string::npos) << support::Visible(result.out);
+  EXPECT_NE(result.out.find(kMenuPrompt + glyphs + "\r\n"), std::string::npos)
+      << support::Visible(result.out);
 
   // All 256 bytes, the editing ones too (but not the interrupt), in one run.
   std::string every;
@@ -183,8 +185,8 @@ TEST(NonBlockingStreams, AnEmptyInputIsWaitedFor) {
   NonBlockingRun run = StartNonBlocking(0);
   ASSERT_GT(run.pid, 0);
   // The menu comes before any input: the program is reading by then.
-  const std::string menu =
-      ReadOutput(run.output, [](const std::string& bytes) { return bytes.find(kMenuPrompt) != std::string::npos; });
+  const std::string menu = ReadOutput(
+      run.output, [](const std::string& bytes) { return bytes.find(kMenuPrompt) != std::string::npos; });
   ASSERT_NE(menu.find(kMenuPrompt), std::string::npos) << support::Visible(menu);
   ASSERT_EQ(write(run.input, "0\r", 2), 2);
   close(run.input);
@@ -223,7 +225,8 @@ TEST(NonBlockingStreams, AFullOutputIsWaitedFor) {
   close(run.output);
   EXPECT_EQ(ExitStatusOf(run.pid), 0);
   std::size_t menus = 0;
-  for (std::size_t at = output.find(kMenuPrompt); at != std::string::npos; at = output.find(kMenuPrompt, at + 1)) {
+  for (std::size_t at = output.find(kMenuPrompt); at != std::string::npos;
+       at = output.find(kMenuPrompt, at + 1)) {
     ++menus;
   }
   EXPECT_EQ(menus, 101u);
