@@ -95,7 +95,10 @@ class RendererBytes : public ConsoleFixture {
       std::string wrong;
       for (int column = 1; column <= columns; ++column) {
         const unsigned char code = console.cells[row - 1][column - 1];
-        if (terminal_.Cell(row, column) != GlyphOf(code)) wrong += " " + std::to_string(column);
+        if (terminal_.Cell(row, column) != GlyphOf(code)) {
+          wrong += ' ';
+          wrong += std::to_string(column);
+        }
       }
       EXPECT_EQ(wrong, "") << "row " << row << " differs at columns";
     }
