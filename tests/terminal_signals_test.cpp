@@ -44,8 +44,8 @@ class Wrapper {
     if (asJob) {
       script << "TERM='" << term << "' exec '" << JOB_SHELL << "' '" << support::RuroviBinary() << "'\n";
     } else {
-      script << "echo $$ > pid\nTERM='" << term << "' exec " << launcher << " '" << support::RuroviBinary() << "' "
-             << redirect << "\n";
+      script << "echo $$ > pid\nTERM='" << term << "' exec " << launcher << " '" << support::RuroviBinary()
+             << "' " << redirect << "\n";
     }
     script.close();
     chmod((dir_ + "/rurovi.sh").c_str(), 0755);
@@ -445,8 +445,8 @@ TEST(LineModeTerminal, ShowsTypingOnADumbTerminal) {
   tmux.SendKeys({"98"});
   ASSERT_TRUE(tmux.WaitForText(kPrompt + " 98", Tmux::kWait, &last)) << last;
   tmux.SendKeys({"BSpace"});
-  ASSERT_TRUE(tmux.WaitFor([&](const Screen& screen) { return !screen.Contains(kPrompt + " 98"); }, Tmux::kWait,
-                           &last))
+  ASSERT_TRUE(tmux.WaitFor([&](const Screen& screen) { return !screen.Contains(kPrompt + " 98"); },
+                           Tmux::kWait, &last))
       << last;
   EXPECT_TRUE(last.Contains(kPrompt + " 9")) << last;
   tmux.SendKeys({"Enter"});
