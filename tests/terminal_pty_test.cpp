@@ -46,6 +46,17 @@ Call CallOf(pid_t pid) {
   return call;
 }
 
+// The bytes a process has written so far.
+unsigned long long BytesWritten(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/io");
+  std::string name;
+  unsigned long long value = 0;
+  while (in >> name >> value) {
+    if (name == "wchar:") return value;
+  }
+  return 0;
+}
+
 // Blocked in a write: a draw that the terminal does not take.
 bool Writing(pid_t pid) { return CallOf(pid).number == 1; }
 
@@ -129,13 +140,15 @@ TEST_F(HeldTerminal, AResizeDuringADrawIsDrawn) {
   for (int round = 0; round < 4000 && !blocked; ++round) {
     // The entry, then Ctrl+U, which erases it.
     const std::string keys = round % 2 == 0 ? entry : "\x15";
+    // Each round changes the screen, so it is drawn before the next keys come.
+    const unsigned long long before = BytesWritten(pid_);
     std::size_t sent = 0;
     ASSERT_TRUE(WaitUntil([&] {
       // The terminal takes keys more slowly once its screen side is full.
       const ssize_t put = write(master_, keys.data() + sent, keys.size() - sent);
       if (put > 0) sent += static_cast<std::size_t>(put);
       blocked = Writing(pid_);
-      return blocked || (sent == keys.size() && WaitingForAKey(pid_));
+      return blocked || (sent == keys.size() && BytesWritten(pid_) > before && WaitingForAKey(pid_));
     }));
   }
   ASSERT_TRUE(blocked) << "no draw ever blocked";
