@@ -158,16 +158,17 @@ TEST_F(HeldTerminal, AResizeDuringADrawIsDrawn) {
   size.ws_row = 20;
   size.ws_col = 60;
   ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &size), 0);
-  // Read everything until the program waits for a key again.
+  // Read everything until the program has drawn for the new size and waits
+  // for a key again.
+  const std::string setup = "\x1b[1;20r";
   std::string bytes;
-  ASSERT_TRUE(WaitUntil([&] {
-    bytes += Drain();
-    return WaitingForAKey(pid_) && Drain().empty();
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::string more = Drain();
+    bytes += more;
+    return bytes.find(setup) != std::string::npos && more.empty() && WaitingForAKey(pid_);
   }));
-  bytes += Drain();
   // From the last setup for 20 rows on, the terminal shows the screen cut to
   // 60 columns and 20 rows.
-  const std::string setup = "\x1b[1;20r";
   const std::size_t from = bytes.rfind(setup);
   ASSERT_NE(from, std::string::npos) << "no redraw for the new size";
   support::TerminalInterpreter terminal(20, 60);
