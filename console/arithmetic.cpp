@@ -14,7 +14,9 @@ Extended GeneralPower(Extended base, Extended exponent) {
 }
 
 int SlotNumber(Extended a) {
-  const long double rounded = std::nearbyint(a.value);
+  // To nearest, ties to even: the rounding mode, never changed. (rint rounds
+  // as nearbyint does and is done by the x87 unit, with no library call.)
+  const long double rounded = std::rint(a.value);
   if (rounded < -32768.0L || rounded > 32767.0L) RaiseError(6);
   return static_cast<int>(rounded);
 }
