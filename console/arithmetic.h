@@ -182,3 +182,11 @@ float Store(Bounded<High, Low> a) {
     return Store(Extended{a.value});
   }
 }
+
+// The double nearest to digits x 10^power (digits below 2^63), formed in
+// extended precision: digits times one or two powers of ten, each rounded
+// once, so within 3 units of the last extended place. False, with `value`
+// unset, when that leaves the rounding to double in doubt (the extended value
+// lies within 8 units of a midpoint between two doubles) or when the result
+// is not a normal double; the caller then rounds the exact decimal instead.
+bool NearestDouble(std::uint64_t digits, int power, double& value);
