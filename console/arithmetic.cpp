@@ -16,6 +16,25 @@ constexpr long double kPowerOfTenSteps[27] = {
     1e-135L, 1e-108L, 1e-81L,  1e-54L,  1e-27L,  1e0L,    1e27L,   1e54L,   1e81L,
     1e108L,  1e135L,  1e162L,  1e189L,  1e216L,  1e243L,  1e270L,  1e297L,  1e324L};
 
+// exponent x log2(magnitude), the magnitude above 0, rounded once by the x87 unit.
+long double TimesLog2(long double exponent, long double magnitude) {
+  long double result;
+  __asm__("fyl2x" : "=t"(result) : "0"(magnitude), "u"(exponent) : "st(1)");
+  return result;
+}
+
+// 2 to the power z: 2^f for the part f of z beyond its nearest whole number
+// i (|f| <= 1/2), then scaled by 2^i. Beyond the range it gives an infinity or 0.
+long double PowerOfTwo(long double z) {
+  long double whole;
+  __asm__("frndint" : "=t"(whole) : "0"(z));
+  long double fraction = z - whole;
+  __asm__("f2xm1" : "+t"(fraction));
+  long double scaled;
+  __asm__("fscale" : "=t"(scaled) : "0"(fraction + 1), "u"(whole));
+  return scaled;
+}
+
 }  // namespace
 
 Extended GeneralPower(Extended base, Extended exponent) {
@@ -24,10 +43,10 @@ Extended GeneralPower(Extended base, Extended exponent) {
     if (exponent.value > 0) return Extended{0};
     RaiseError(11);
   }
-  const long double magnitude = std::exp2(exponent.value * std::log2(std::fabs(base.value)));
+  const long double magnitude = PowerOfTwo(TimesLog2(exponent.value, std::fabs(base.value)));
   if (base.value > 0) return arithmetic_detail::Checked(magnitude);
   if (std::floor(exponent.value) != exponent.value) RaiseError(5);
-  const bool odd = std::fmod(exponent.value, 2.0L) != 0;
+  const bool odd = std::floor(exponent.value / 2) * 2 != exponent.value;
   return arithmetic_detail::Checked(odd ? -magnitude : magnitude);
 }
 
