@@ -22,10 +22,11 @@
 #include <string>
 
 #include "coils/menus.h"
+#include "console/console_session.h"
 #include "console/console_state.h"
 #include "console/line_editor.h"
+#include "console/renderer.h"
 #include "console/screen.h"
-#include "console/terminal.h"
 
 extern char** environ;
 
@@ -42,7 +43,7 @@ off_t Written(int fd) { return lseek(fd, 0, SEEK_CUR); }
 // A console drawing on a terminal whose output lands in `fd`.
 void TerminalConsole(int inputFd, int outputFd) {
   ResetConsole(inputFd, outputFd);
-  console.outputIsTerminal = true;
+  streams.outputIsTerminal = true;
 }
 
 void DrawMenu() {
@@ -77,12 +78,15 @@ double FirstDrawBytes() {
   size.ws_row = kScreenRows;
   size.ws_col = kScreenColumns;
   ioctl(master, TIOCSWINSZ, &size);
-  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-  if (slave < 0) return -1;
+  // The terminal becomes the program's controlling terminal, as in a shell:
+  // a new session opens it.
+  const std::string slave = ptsname(master);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  for (int fd = 0; fd <= 2; ++fd) posix_spawn_file_actions_adddup2(&actions, slave, fd);
   posix_spawn_file_actions_addclose(&actions, master);
+  posix_spawn_file_actions_addopen(&actions, 0, slave.c_str(), O_RDWR, 0);
+  posix_spawn_file_actions_adddup2(&actions, 0, 1);
+  posix_spawn_file_actions_adddup2(&actions, 0, 2);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
@@ -93,7 +97,6 @@ double FirstDrawBytes() {
   const bool spawned = posix_spawn(&pid, RUROVI_BINARY, &actions, &attributes, argv, env) == 0;
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  close(slave);
   if (!spawned) return -1;
   // The first frame ends where the cursor is shown at the prompt.
   std::string written;
@@ -130,7 +133,7 @@ void MainMenuDraw(benchmark::State& state) {
   DrawScreen();  // the terminal as the program finds it, already cleared
   const ConsoleState blank = console;
   DrawMenu();
-  console.cursorShown = true;
+  ShowCursor(true, false);
   DrawScreen();
   // The screen's change, a clear (ESC [ 2 J), the scrolling region
   // (ESC [ 1 ; 2 4 r), the cursor's shape (ESC [ 3 SP q) and its showing
@@ -164,16 +167,16 @@ void CharacterTyped(benchmark::State& state) {
     }
     close(keys[1]);
     TerminalConsole(keys[0], fd);
-    console.inputIsTerminal = true;
+    streams.inputIsTerminal = true;
     DrawMenu();
-    console.cursorShown = true;
+    ShowCursor(true, false);
     DrawScreen();
     const ConsoleState before = console;
     std::string entry;
     const off_t start = Written(fd);
     const double startTime = Now();
     EditLine(entry);
-    console.cursorShown = true;
+    ShowCursor(true, false);
     DrawScreen();
     state.SetIterationTime(Now() - startTime);
     written = static_cast<double>(Written(fd) - start);

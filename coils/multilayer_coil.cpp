@@ -29,7 +29,7 @@ void ComputeMultilayer(CalcState& s) {
     // tell; the first pass always takes the layer count from 0 to 1.
     if (std::bit_cast<std::uint32_t>(s.layerCount) == lastLayerCount &&
         std::bit_cast<std::uint32_t>(s.buildUp) == lastBuildUp)
-      Fail(6);
+      Fail(kOverflow);
     Let(s.totalTurns, [&] {
       return SquareRoot(
           (Constant(9) * Load(s.coilLength) + Constant(6) * Load(s.meanRadius) + Load(s.buildUp)) /

@@ -28,7 +28,7 @@ namespace arithmetic_detail {
 // of the extended range.
 inline Extended Checked(long double result) {
   if (!std::isfinite(result)) [[unlikely]]
-    RaiseError(6);
+    RaiseError(kOverflow);
   return Extended{result};
 }
 
@@ -98,7 +98,7 @@ template <int H1, int L1, int H2, int L2>
 auto operator/(Bounded<H1, L1> a, Bounded<H2, L2> b) {
   using namespace arithmetic_detail;
   if (b.value == 0) [[unlikely]]
-    RaiseError(a.value == 0 ? 6 : 11);
+    RaiseError(a.value == 0 ? kOverflow : kDivisionByZero);
   return Make<BoundedOrChecked<H1 - L2, L1 - H2>>(a.value / b.value);
 }
 
@@ -110,7 +110,7 @@ inline Extended operator*(Extended a, Extended b) { return arithmetic_detail::Ch
 // Division of a value other than 0 by 0 raises error 11; 0 / 0 raises 6.
 inline Extended operator/(Extended a, Extended b) {
   if (b.value == 0) [[unlikely]]
-    RaiseError(a.value == 0 ? 6 : 11);
+    RaiseError(a.value == 0 ? kOverflow : kDivisionByZero);
   return arithmetic_detail::Checked(a.value / b.value);
 }
 
@@ -129,7 +129,7 @@ inline long double RootOf(long double value) {
 // The square root; error 5 below 0. The root of -0 is -0.
 inline Extended SquareRoot(Extended a) {
   if (a.value < 0) [[unlikely]]
-    RaiseError(5);
+    RaiseError(kIllegalFunctionCall);
   return Extended{arithmetic_detail::RootOf(a.value)};
 }
 template <int High, int Low>
@@ -170,7 +170,7 @@ inline float Store(Extended a) {
   const auto stored = static_cast<float>(a.value);
   // An infinity, tested on the stored bits.
   if ((std::bit_cast<std::uint32_t>(stored) & 0x7FFFFFFFu) == 0x7F800000u) [[unlikely]]
-    RaiseError(6);
+    RaiseError(kOverflow);
   return stored;
 }
 // A value at most 2^127 always rounds into the single-precision range.

@@ -18,12 +18,14 @@
 #include <utility>
 
 #include "coils/program.h"
+#include "console/console_session.h"
 #include "console/console_state.h"
 #include "console/keys.h"
 #include "console/line_editor.h"
 #include "console/number_entry.h"
 #include "console/prompted_input.h"
 #include "console/run_time_error.h"
+#include "console/screen.h"
 
 namespace fuzz_checks {
 
@@ -340,9 +342,8 @@ inline std::string EditLines(std::string_view bytes, bool keys, int row, int col
   InputFile& file = InputFile::Get();
   if (!file.Load(bytes)) return "the input file could not be written";
   ResetConsole(file.fd(), file.nullFd());
-  console.inputIsTerminal = keys;
-  console.cursorRow = row;
-  console.cursorColumn = column;
+  streams.inputIsTerminal = keys;
+  SetCursor(row, column);
   const std::string mode = keys ? "keys" : "bytes";
   std::string entry;
   // Every line takes at least one byte, and the input end ends the loop.
@@ -371,7 +372,7 @@ inline std::string CheckLineEditor(std::string_view bytes) {
       } catch (const ProgramExit& end) {
         failure = "the editor ended the program with status " + std::to_string(end.status);
       }
-      console.inputIsTerminal = false;
+      streams.inputIsTerminal = false;
       if (!failure.empty()) return failure;
     }
   }
