@@ -47,5 +47,3 @@ void ShowCursor(bool shown, bool insert);
 // changed since a draw.
 void ResetScreen();
 
-// Ends the program with exit status 0; the screen keeps what it shows.
-[[noreturn]] void EndProgram();
