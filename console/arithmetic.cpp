@@ -26,8 +26,7 @@ long double TimesLog2(long double exponent, long double magnitude) {
 // 2 to the power z: 2^f for the part f of z beyond its nearest whole number
 // i (|f| <= 1/2), then scaled by 2^i. Beyond the range it gives an infinity or 0.
 long double PowerOfTwo(long double z) {
-  long double whole;
-  __asm__("frndint" : "=t"(whole) : "0"(z));
+  const long double whole = arithmetic_detail::Rounded(z);
   long double fraction = z - whole;
   __asm__("f2xm1" : "+t"(fraction));
   long double scaled;
@@ -45,15 +44,14 @@ Extended GeneralPower(Extended base, Extended exponent) {
   }
   const long double magnitude = PowerOfTwo(TimesLog2(exponent.value, std::fabs(base.value)));
   if (base.value > 0) return arithmetic_detail::Checked(magnitude);
-  if (std::floor(exponent.value) != exponent.value) RaiseError(kIllegalFunctionCall);
-  const bool odd = std::floor(exponent.value / 2) * 2 != exponent.value;
+  if (arithmetic_detail::RoundedDown(exponent.value) != exponent.value) RaiseError(kIllegalFunctionCall);
+  const bool odd = arithmetic_detail::RoundedDown(exponent.value / 2) * 2 != exponent.value;
   return arithmetic_detail::Checked(odd ? -magnitude : magnitude);
 }
 
 int SlotNumber(Extended a) {
-  // To nearest, ties to even: the rounding mode, never changed. (rint rounds
-  // as nearbyint does and is done by the x87 unit, with no library call.)
-  const long double rounded = std::rint(a.value);
+  // To nearest, ties to even: the rounding mode, never changed.
+  const long double rounded = arithmetic_detail::Rounded(a.value);
   if (rounded < -32768.0L || rounded > 32767.0L) RaiseError(kOverflow);
   return static_cast<int>(rounded);
 }

@@ -124,6 +124,21 @@ inline long double RootOf(long double value) {
   return value;
 }
 
+// The value rounded to a whole number by the x87 unit: in the rounding mode
+// of the program (to nearest, ties to even), or towards minus infinity for a
+// moment. The same values as rintl and floorl, with no library call.
+inline long double Rounded(long double value) {
+  __asm__("frndint" : "+t"(value));
+  return value;
+}
+inline long double RoundedDown(long double value) {
+  std::uint16_t control;
+  __asm__("fnstcw %0" : "=m"(control));
+  const std::uint16_t down = static_cast<std::uint16_t>((control & ~0x0C00) | 0x0400);
+  __asm__("fldcw %1\n\tfrndint\n\tfldcw %2" : "+t"(value) : "m"(down), "m"(control));
+  return value;
+}
+
 }  // namespace arithmetic_detail
 
 // The square root; error 5 below 0. The root of -0 is -0.
@@ -155,7 +170,7 @@ auto Square(Bounded<High, Low> base) {
 }
 
 // The largest whole number not above the value.
-inline Extended WholePart(Extended a) { return Extended{std::floor(a.value)}; }
+inline Extended WholePart(Extended a) { return Extended{arithmetic_detail::RoundedDown(a.value)}; }
 
 // The value rounded to the nearest whole number, ties to even, as a 16-bit
 // slot number; error 6 outside -32768 to 32767.
