@@ -5,16 +5,16 @@
 namespace {
 
 // 10^0 to 10^26: exact in the 64-bit significand (5^26 is below 2^64).
-constexpr long double kSmallPowersOfTen[27] = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-    1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L};
+constexpr long double kSmallPowersOfTen[27] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,
+                                               1e9L,  1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L,
+                                               1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L};
 
 // 10^(27 k) for k from -14 to 12, each the extended value nearest to it.
 constexpr int kLowestStep = -14;
-constexpr long double kPowerOfTenSteps[27] = {
-    1e-378L, 1e-351L, 1e-324L, 1e-297L, 1e-270L, 1e-243L, 1e-216L, 1e-189L, 1e-162L,
-    1e-135L, 1e-108L, 1e-81L,  1e-54L,  1e-27L,  1e0L,    1e27L,   1e54L,   1e81L,
-    1e108L,  1e135L,  1e162L,  1e189L,  1e216L,  1e243L,  1e270L,  1e297L,  1e324L};
+constexpr long double kPowerOfTenSteps[27] = {1e-378L, 1e-351L, 1e-324L, 1e-297L, 1e-270L, 1e-243L, 1e-216L,
+                                              1e-189L, 1e-162L, 1e-135L, 1e-108L, 1e-81L,  1e-54L,  1e-27L,
+                                              1e0L,    1e27L,   1e54L,   1e81L,   1e108L,  1e135L,  1e162L,
+                                              1e189L,  1e216L,  1e243L,  1e270L,  1e297L,  1e324L};
 
 // exponent x log2(magnitude), the magnitude above 0, rounded once by the x87 unit.
 long double TimesLog2(long double exponent, long double magnitude) {
@@ -76,7 +76,7 @@ bool NearestDouble(std::uint64_t digits, int power, double& value) {
   if (rest >= 0x400 - 8 && rest <= 0x400 + 8) return false;
   // Rounded to 53 bits (the leading one included) and put together as a double.
   std::uint64_t rounded = (significand >> 11) + (rest > 0x400 ? 1 : 0);
-  std::uint64_t biased = static_cast<std::uint64_t>(exponent + 1023);
+  std::uint64_t biased = static_cast<std::uint64_t>(exponent) + 1023;
   if (rounded >> 53) {
     rounded >>= 1;
     ++biased;

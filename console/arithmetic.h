@@ -55,7 +55,8 @@ inline constexpr int kSafeHigh = 16000;
 inline constexpr int kSafeLow = -16000;
 
 template <int High, int Low>
-using BoundedOrChecked = std::conditional_t<(High <= kSafeHigh && Low >= kSafeLow), Bounded<High, Low>, Extended>;
+using BoundedOrChecked =
+    std::conditional_t<(High <= kSafeHigh && Low >= kSafeLow), Bounded<High, Low>, Extended>;
 
 template <class Result>
 Result Make(long double value) {

@@ -23,7 +23,8 @@ using PendingValue = std::variant<std::string, float>;
 
 // Scans one item for each target into `values`; false when the line is not
 // acceptable.
-bool ScanItems(std::string_view entry, std::span<const PromptTarget> targets, std::span<PendingValue> values) {
+bool ScanItems(std::string_view entry, std::span<const PromptTarget> targets,
+               std::span<PendingValue> values) {
   std::size_t position = 0;
   for (std::size_t i = 0; i < targets.size(); ++i) {
     unsigned char next;
@@ -94,8 +95,9 @@ void PromptedInput(std::string_view prompt, std::span<const PromptTarget> target
   constexpr std::size_t kHeldInPlace = 4;
   std::array<PendingValue, kHeldInPlace> held;
   std::vector<PendingValue> more(targets.size() > kHeldInPlace ? targets.size() : 0);
-  const std::span<PendingValue> values =
-      targets.size() > kHeldInPlace ? std::span<PendingValue>(more) : std::span<PendingValue>(held).first(targets.size());
+  const std::span<PendingValue> values = targets.size() > kHeldInPlace
+                                             ? std::span<PendingValue>(more)
+                                             : std::span<PendingValue>(held).first(targets.size());
   std::string entry;
   for (;;) {
     WriteCharacters(prompt);

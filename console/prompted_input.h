@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
-#include <span>
 #include <variant>
 
 #include "console/code_place.h"

@@ -73,7 +73,8 @@ void WriteCharacters(std::string_view text) {
   std::size_t done = 0;
   while (done < text.size()) {
     if (console.cursorColumn > kScreenColumns) ScreenLineAdvance();
-    const std::size_t room = static_cast<std::size_t>(kScreenColumns - console.cursorColumn + 1);
+    const std::size_t room =
+        static_cast<std::size_t>(kScreenColumns) + 1 - static_cast<std::size_t>(console.cursorColumn);
     const std::size_t run = text.size() - done < room ? text.size() - done : room;
     std::memcpy(&console.cells[console.cursorRow - 1][console.cursorColumn - 1], text.data() + done, run);
     console.cursorColumn += static_cast<int>(run);
@@ -146,4 +147,3 @@ void ResetScreen() {
   std::memset(console.cells, kBlank, sizeof console.cells);
   screenChanges = ScreenChanges{};
 }
-

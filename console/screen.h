@@ -46,4 +46,3 @@ void ShowCursor(bool shown, bool insert);
 // The screen at program start: blank, the cursor at the top left, nothing
 // changed since a draw.
 void ResetScreen();
-
