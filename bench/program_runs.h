@@ -157,8 +157,8 @@ inline double Median(std::vector<double> values) {
 // Runs the program and its floor on the same input, the two in turn, once
 // per iteration, after checking that both write the same bytes and end with
 // the same status. The time of an iteration is the program's; the counters
-// give both medians, their ratio, and the peak memory of each (of one more
-// run, outside the timing).
+// give both medians, their ratio, and the peak memory of each (the median of
+// five more runs, outside the timing).
 inline void CompareWithFloor(benchmark::State& state, const char* program, const char* floor,
                              std::string_view input) {
   const Run first = RunProgram(program, input);
@@ -191,7 +191,12 @@ inline void CompareWithFloor(benchmark::State& state, const char* program, const
   state.counters["ms"] = median * 1e3;
   state.counters["floor_ms"] = floorMedian * 1e3;
   state.counters["ratio"] = floorMedian > 0 ? median / floorMedian : 0;
-  const double peak = PeakKilobytes(program, input), floorPeak = PeakKilobytes(floor, input);
+  std::vector<double> peaks, floorPeaks;
+  for (int run = 0; run < 5; ++run) {
+    peaks.push_back(PeakKilobytes(program, input));
+    floorPeaks.push_back(PeakKilobytes(floor, input));
+  }
+  const double peak = Median(peaks), floorPeak = Median(floorPeaks);
   state.counters["peak_kB"] = peak;
   state.counters["floor_peak_kB"] = floorPeak;
   state.counters["peak_ratio"] = floorPeak > 0 ? peak / floorPeak : 0;

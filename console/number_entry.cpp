@@ -26,16 +26,25 @@ constexpr long long kExponentLimit = 1000000;
 constexpr double kSingleOverflow = 0x1.ffffffp127;
 
 // A decimal number as typed: the value is the used digits, read as a whole
-// number, times 10 to the power (scale + exponent).
+// number, times 10 to the power `power` (the place of the point and the
+// written exponent together). Small enough to be returned in registers.
 struct DecimalNumber {
+  std::uint64_t digits = 0;  // below 10^18
+  std::int32_t power = 0;    // from -2 * kExponentLimit to 2 * kExponentLimit
+  std::uint8_t digitCount = 0;
   bool negative = false;
   bool hasPoint = false;
   bool hasExponent = false;
-  std::uint64_t digits = 0;  // below 10^18
-  int digitCount = 0;
-  long long scale = 0;
-  long long exponent = 0;
 };
+
+// The power of ten of a number: its scale and its exponent, held within the
+// limits (beyond them every 18-digit number is far outside the double range).
+std::int32_t PowerOf(long long scale, long long exponent) {
+  long long power = scale + exponent;
+  if (power > 2 * kExponentLimit) power = 2 * kExponentLimit;
+  if (power < -2 * kExponentLimit) power = -2 * kExponentLimit;
+  return static_cast<std::int32_t>(power);
+}
 
 // A hex or octal number: its digits, below 2^32, and its sign.
 struct BasedNumber {
@@ -120,8 +129,8 @@ DecimalNumber ReadDecimal(std::string_view entry, std::size_t& position) {
   number.negative = negative;
   number.hasPoint = hasPoint;
   number.digits = digits;
-  number.digitCount = digitCount;
-  number.scale = scale;
+  number.digitCount = static_cast<std::uint8_t>(digitCount);
+  number.power = PowerOf(scale, 0);
   if (c != 'E' && c != 'e' && c != 'D' && c != 'd') {
     position = at;
     return number;
@@ -143,7 +152,7 @@ DecimalNumber ReadDecimal(std::string_view entry, std::size_t& position) {
     }
     ++at;
   }
-  number.exponent = exponentNegative ? -exponent : exponent;
+  number.power = PowerOf(scale, exponentNegative ? -exponent : exponent);
   position = at;
   return number;
 }
@@ -176,10 +185,7 @@ double DigitsTimesPowerOfTen(std::uint64_t digits, long long power) {
 // double range; below it the value is 0.
 double DecimalValue(const DecimalNumber& number) {
   if (number.digitCount == 0) return 0.0;  // no digits, or only zeros: +0
-  long long power = number.scale + number.exponent;
-  if (power > 2 * kExponentLimit) power = 2 * kExponentLimit;
-  if (power < -2 * kExponentLimit) power = -2 * kExponentLimit;
-  const double magnitude = DigitsTimesPowerOfTen(number.digits, power);
+  const double magnitude = DigitsTimesPowerOfTen(number.digits, number.power);
   if (std::isinf(magnitude)) RaiseError(kOverflow);
   return number.negative ? -magnitude : magnitude;
 }
