@@ -22,7 +22,6 @@ Screen Show(Screen screen, CalcState& state, ErrorTrap& trap) {
   }
   return Screen::MainMenu;
 }
-
 }  // namespace
 
 void DrawMainMenu() {

@@ -10,6 +10,19 @@
 #include "console/prompted_input.h"
 #include "console/screen.h"
 
+// The faults of the layer loop are tested where they can happen, and nowhere
+// else: the values come from stored numbers through so few operations that
+// the bounds of their magnitudes, which the arithmetic's types carry, show
+// that no sum, product or quotient can leave the extended range. What is
+// left to test in a pass: each store (beyond single precision), the divisor
+// A² x 0.315 (0 for a mean radius of 0), the value under the square root,
+// and the turns per layer as the divisor of the comparison; and the guard
+// against a winding that stops growing. An error raised in a statement carries
+// that statement's code location, as ever.
+//
+// The code location of a statement is its line in this file: the screen's
+// statements below, whose errors can be reported, stay on the lines that
+// they have always had.
 void ComputeMultilayer(CalcState& s) {
   // Whole turns that fit along the wanted length, rounded down.
   Let(s.turnsPerLayer, [&] { return WholePart(Load(s.coilLength) * Constant(10) / Load(s.wireDiameter)); });
