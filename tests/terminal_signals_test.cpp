@@ -33,8 +33,8 @@ const std::string kPrompt = "QUALE <1,2,3,0> ?";
 // as a job of the job-control shell, which also records the terminal's name.
 class Wrapper {
  public:
-  // `launcher` runs rurovi (a program given its path), `redirect` is added to
-  // the command line.
+  // `launcher` runs rurovi (a program given its path; for a job, the job
+  // shell's options), `redirect` is added to the command line.
   explicit Wrapper(const std::string& term, bool asJob = false, const std::string& launcher = "",
                    const std::string& redirect = "") {
     char pattern[] = "/tmp/rurovi-wrapper-XXXXXX";
@@ -42,7 +42,8 @@ class Wrapper {
     std::ofstream script(dir_ + "/rurovi.sh");
     script << "#!/bin/sh\ncd '" << dir_ << "' || exit 1\n";
     if (asJob) {
-      script << "TERM='" << term << "' exec '" << JOB_SHELL << "' '" << support::RuroviBinary() << "'\n";
+      script << "TERM='" << term << "' exec '" << JOB_SHELL << "' " << launcher << " '"
+             << support::RuroviBinary() << "'\n";
     } else {
       script << "echo $$ > pid\nTERM='" << term << "' exec " << launcher << " '" << support::RuroviBinary()
              << "' " << redirect << "\n";
@@ -507,6 +508,27 @@ TEST(NonBlockingTerminal, IsWaitedFor) {
   tmux.SendKeys({"BSpace", "BSpace", "0", "Enter"});
   EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
   EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+}
+
+// Started in the background, as "rurovi &" starts it: the program leaves
+// the terminal alone, neither its settings nor its screen, and is not
+// stopped for trying; once the shell brings it to the foreground it takes
+// raw mode and draws the menu.
+TEST(StopSignal, StartedInTheBackground) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  Wrapper wrapper("xterm-256color", true, "--background");
+  Tmux tmux;
+  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
+  ASSERT_TRUE(WaitForFile(wrapper.File("background")));
+  ASSERT_TRUE(WaitUntil([&] { return wrapper.Pid() > 0 && ProcessState(wrapper.Pid()) == 'S'; }))
+      << "state " << ProcessState(wrapper.Pid());
+  EXPECT_EQ(SettingsOf(wrapper.Tty()), tmux.SettingsBefore());
+  const Screen away = tmux.Capture();
+  EXPECT_FALSE(away.Contains(kPrompt)) << away;
+  WriteFile(wrapper.File("fg"), "\n");
+  ASSERT_TRUE(TakesRawModeAgain(wrapper, tmux));
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  EndsAtTheMenu(tmux);
 }
 
 }  // namespace
