@@ -61,7 +61,7 @@ int FinishOutput(int status) {
 int StopConsole(int status, bool bySignal) {
   const bool terminal = streams.inputIsTerminal || streams.outputIsTerminal;
   try {
-    if (terminal) DrawScreen();
+    if (terminal) DrawLastScreen();
     FlushOutput();
   } catch (const RunTimeError& error) {
     status = ReportLostOutput(error);
