@@ -25,6 +25,17 @@ bool Exists(const char* path) {
   return stat(path, &info) == 0;
 }
 
+// With the job running in the background: writes "background", waits for
+// the file "fg", then gives the terminal to the job and continues it.
+void BringToForegroundOnFg(pid_t job) {
+  if (FILE* mark = std::fopen("background", "w")) std::fclose(mark);
+  while (!Exists("fg")) usleep(20000);
+  unlink("fg");
+  unlink("background");
+  tcsetpgrp(STDIN_FILENO, job);
+  kill(-job, SIGCONT);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,12 +70,7 @@ int main(int argc, char** argv) {
   }
   setpgid(child, child);
   if (background) {
-    if (FILE* mark = std::fopen("background", "w")) std::fclose(mark);
-    while (!Exists("fg")) usleep(20000);
-    unlink("fg");
-    unlink("background");
-    tcsetpgrp(STDIN_FILENO, child);
-    kill(-child, SIGCONT);
+    BringToForegroundOnFg(child);
   } else {
     tcsetpgrp(STDIN_FILENO, child);
   }
@@ -84,13 +90,11 @@ int main(int argc, char** argv) {
       unlink("stopped");
       if (std::strncmp(word, "bg", 2) == 0) {
         kill(-child, SIGCONT);
-        if (FILE* mark = std::fopen("background", "w")) std::fclose(mark);
-        while (!Exists("fg")) usleep(20000);
-        unlink("fg");
-        unlink("background");
+        BringToForegroundOnFg(child);
+      } else {
+        tcsetpgrp(STDIN_FILENO, child);
+        kill(-child, SIGCONT);
       }
-      tcsetpgrp(STDIN_FILENO, child);
-      kill(-child, SIGCONT);
       continue;
     }
     if (WIFEXITED(status)) return WEXITSTATUS(status);
