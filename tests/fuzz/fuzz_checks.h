@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "coils/program.h"
 #include "console/console_state.h"
@@ -24,6 +25,9 @@
 #include "console/number_entry.h"
 #include "console/prompted_input.h"
 #include "console/run_time_error.h"
+#include "fuzz/editor_reference.h"
+#include "fuzz/item_reference.h"
+#include "fuzz/key_encodings.h"
 
 namespace fuzz_checks {
 
@@ -39,8 +43,6 @@ inline bool IsPossibleEntry(std::string_view entry) {
 inline unsigned char CharacterAt(std::string_view entry, std::size_t position) {
   return position < entry.size() ? static_cast<unsigned char>(entry[position]) : 0;
 }
-
-inline bool IsScanBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 inline std::string Hex(std::string_view bytes) {
   static const char kDigits[] = "0123456789abcdef";
@@ -76,144 +78,45 @@ inline NumberOutcome ScanNumber(std::string_view entry, std::size_t position) {
   return outcome;
 }
 
-inline bool SameOutcome(const NumberOutcome& a, const NumberOutcome& b) {
-  if (a.raised || b.raised) return a.raised == b.raised && a.error == b.error;
-  std::uint32_t bitsA = 0;
-  std::uint32_t bitsB = 0;
-  std::memcpy(&bitsA, &a.item.value, sizeof bitsA);
-  std::memcpy(&bitsB, &b.item.value, sizeof bitsB);
-  return bitsA == bitsB && a.item.next == b.item.next;
+inline std::uint32_t BitsOf(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
 }
 
-// The expected reading of an entry that is one plain decimal number with no
-// blanks: sign, digits with at most one point, an exponent letter with an
-// optional sign and digits, and at most one type suffix. The reference value
-// comes from the C library's correctly rounded conversion of the same text
-// with every significant digit past the 18th written as 0 (those digits are
-// dropped, not rounded), and then from the rounding of that double to single.
-// False when the entry is not of that form.
-inline bool PlainDecimalReading(std::string_view entry, NumberOutcome& expected) {
-  std::string text;
-  std::size_t i = 0;
-  if (i < entry.size() && (entry[i] == '+' || entry[i] == '-')) text += entry[i++];
-  bool point = false;
-  bool exponent = false;
-  int significant = 0;
-  for (; i < entry.size(); ++i) {
-    const char c = entry[i];
-    if (c >= '0' && c <= '9') {
-      if (c != '0' || significant > 0) ++significant;
-      text += significant > 18 ? '0' : c;
-    } else if (c == '.' && !point) {
-      point = true;
-      text += c;
-    } else {
-      break;
-    }
-  }
-  if (i < entry.size() && (entry[i] == 'E' || entry[i] == 'e' || entry[i] == 'D' || entry[i] == 'd')) {
-    exponent = true;
-    text += 'e';
-    ++i;
-    if (i < entry.size() && (entry[i] == '+' || entry[i] == '-')) text += entry[i++];
-    while (i < entry.size() && entry[i] >= '0' && entry[i] <= '9') text += entry[i++];
-  }
-  char suffix = 0;
-  if (i < entry.size() && std::strchr("!#%&", entry[i]) != nullptr) suffix = entry[i++];
-  if (i != entry.size()) return false;
-
-  const double exact = std::strtod(text.c_str(), nullptr);
-  expected = NumberOutcome{};
-  if (std::isinf(exact)) {
-    expected.raised = true;
-    expected.error = 6;
-    return true;
-  }
-  const bool whole = !point && !exponent;
-  if ((suffix == '%' && !(whole && exact >= -32768.0 && exact <= 32767.0)) ||
-      (suffix == '&' && !(whole && exact >= -2147483648.0 && exact <= 2147483647.0))) {
-    expected.raised = true;
-    expected.error = 13;
-    return true;
-  }
-  const float single = static_cast<float>(exact);
-  if (std::isinf(single)) {
-    expected.raised = true;
-    expected.error = 6;
-    return true;
-  }
-  // A number whose digits are all zero is +0, whatever its sign.
-  expected.item.value = significant == 0 ? 0.0f : single;
-  expected.item.position = entry.size();
-  expected.item.next = 0;
-  return true;
+inline std::string DescribeNumber(bool raised, int error, float value, std::size_t position,
+                                  unsigned char next) {
+  if (raised) return "error " + std::to_string(error);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.9g (bits %08x)", static_cast<double>(value),
+                static_cast<unsigned>(BitsOf(value)));
+  return std::string(text) + ", position " + std::to_string(position) + ", next " + std::to_string(next);
 }
 
-// Scans the entry item by item, as a prompt with as many number targets as
-// the entry has items would; then compares the first item with its reading
-// once every blank is taken out, and with the reference reading of a plain
-// decimal number.
-// An item scanned from `start` must end within the entry, not before its
-// start, with the character it stopped at as its next character.
-inline std::string CheckItemEnd(std::string_view entry, std::size_t start, std::size_t end,
-                                unsigned char next) {
-  if (end > entry.size()) return "position " + std::to_string(end) + " past the entry" + At(entry, start);
-  if (end < start) return "position " + std::to_string(end) + " went back" + At(entry, start);
-  if (next != CharacterAt(entry, end))
-    return "next " + std::to_string(next) + " is not the character at " + std::to_string(end) +
-           At(entry, start);
-  return {};
+// An item starts at the start of the entry and after each comma, as a prompt
+// with as many targets would read them.
+inline bool StartsItem(std::string_view entry, std::size_t position) {
+  return position == 0 || entry[position - 1] == ',';
 }
 
+// Every item of the entry read by the program and by the reference: the same
+// error, or the same value to the bit, the same position after the item and
+// the same next character.
 inline std::string CheckNumberEntry(std::string_view entry) {
   if (!IsPossibleEntry(entry)) return {};
-  std::size_t position = 0;
-  for (;;) {
-    const NumberOutcome outcome = ScanNumber(entry, position);
-    if (outcome.raised) {
-      if (outcome.error != 6 && outcome.error != 13)
-        return "ScanNumberItem raised error " + std::to_string(outcome.error) + At(entry, position);
-      break;
-    }
-    const NumberItem& item = outcome.item;
-    if (std::string fault = CheckItemEnd(entry, position, item.position, item.next); !fault.empty())
-      return fault;
-    if (IsScanBlank(item.next)) return "a blank left before the next character" + At(entry, position);
-    if (!std::isfinite(item.value)) return "a value that is not finite" + At(entry, position);
-    if (item.next != ',') break;
-    position = item.position + 1;
-  }
-
-  // Blanks never change a decimal number: the same entry without them reads
-  // the same value, the same error and the same next character.
-  std::size_t start = 0;
-  while (IsScanBlank(CharacterAt(entry, start))) ++start;
-  if (CharacterAt(entry, start) != '&') {
-    std::string packed;
-    for (char c : entry) {
-      if (!IsScanBlank(static_cast<unsigned char>(c))) packed += c;
-    }
-    const NumberOutcome spaced = ScanNumber(entry, 0);
-    const NumberOutcome tight = ScanNumber(packed, 0);
-    if (!SameOutcome(spaced, tight))
-      return "the blanks changed the reading of " + Hex(entry) + " (without them " + Hex(packed) + ")";
-  }
-
-  NumberOutcome expected;
-  if (PlainDecimalReading(entry, expected)) {
-    const NumberOutcome got = ScanNumber(entry, 0);
-    const bool same = expected.raised
-                          ? got.raised && got.error == expected.error
-                          : !got.raised && got.item.next == 0 && got.item.position == entry.size() &&
-                                (expected.item.value == 0.0f && !std::signbit(expected.item.value)
-                                     ? SameOutcome(got, expected)
-                                     : got.item.value == expected.item.value);
+  for (std::size_t position = 0; position <= entry.size(); ++position) {
+    if (!StartsItem(entry, position)) continue;
+    const NumberOutcome got = ScanNumber(entry, position);
+    const item_reference::NumberReading want = item_reference::ReadNumber(entry, position);
+    const bool same = got.raised ? want.error == got.error
+                                 : want.error == 0 && BitsOf(want.value) == BitsOf(got.item.value) &&
+                                       want.position == got.item.position && want.next == got.item.next;
     if (!same) {
-      const std::string gotText =
-          got.raised ? "error " + std::to_string(got.error) : "value " + std::to_string(got.item.value);
-      const std::string wantText = expected.raised ? "error " + std::to_string(expected.error)
-                                                   : "value " + std::to_string(expected.item.value);
-      return "the decimal number " + std::string(entry) + " read as " + gotText + ", expected " + wantText;
+      return "the number read as " +
+             DescribeNumber(got.raised, got.error, got.item.value, got.item.position, got.item.next) +
+             ", expected " +
+             DescribeNumber(want.error != 0, want.error, want.value, want.position, want.next) +
+             At(entry, position);
     }
   }
   return {};
@@ -224,35 +127,16 @@ inline std::string CheckNumberEntry(std::string_view entry) {
 
 inline std::string CheckTextEntry(std::string_view entry) {
   if (!IsPossibleEntry(entry)) return {};
-  std::size_t position = 0;
-  for (;;) {
-    const TextItem item = ScanTextItem(entry, position);
-    if (std::string fault = CheckItemEnd(entry, position, item.position, item.next); !fault.empty())
-      return fault;
-    if (item.text.size() > entry.size() - position)
-      return "a text longer than the entry" + At(entry, position);
-    std::size_t start = position;
-    while (IsScanBlank(CharacterAt(entry, start))) ++start;
-    if (CharacterAt(entry, start) == '"') {
-      if (item.text.find('"') != std::string::npos)
-        return "a quoted text holds a quote" + At(entry, position);
-      if (entry.find('"', start + 1) == std::string_view::npos) {
-        if (item.position != entry.size() || item.next != 0 || item.text != entry.substr(start + 1))
-          return "an unclosed quoted text does not run to the end" + At(entry, position);
-      } else if (IsScanBlank(item.next)) {
-        return "a blank left after the closing quote" + At(entry, position);
-      }
-    } else {
-      if (item.text.find(',') != std::string::npos) return "a plain text holds a comma" + At(entry, position);
-      if (!item.text.empty() && item.text.back() == ' ')
-        return "a plain text keeps a trailing blank" + At(entry, position);
-      if (!item.text.empty() && IsScanBlank(static_cast<unsigned char>(item.text.front())))
-        return "a plain text keeps a leading blank" + At(entry, position);
-      if (item.next != ',' && item.next != 0)
-        return "a plain text ends at " + std::to_string(item.next) + At(entry, position);
+  for (std::size_t position = 0; position <= entry.size(); ++position) {
+    if (!StartsItem(entry, position)) continue;
+    const TextItem got = ScanTextItem(entry, position);
+    const item_reference::TextReading want = item_reference::ReadText(entry, position);
+    if (got.text != want.text || got.position != want.position || got.next != want.next) {
+      return "the text read as " + Hex(got.text) + " to " + std::to_string(got.position) + " (next " +
+             std::to_string(got.next) + "), expected " + Hex(want.text) + " to " +
+             std::to_string(want.position) + " (next " + std::to_string(want.next) + ")" +
+             At(entry, position);
     }
-    if (item.next != ',') break;
-    position = item.position + 1;
   }
   return {};
 }
@@ -260,8 +144,8 @@ inline std::string CheckTextEntry(std::string_view entry) {
 // ---------------------------------------------------------------------------
 // Streams for the console
 
-// A memory file that holds the input of one run, rewound to its start, and
-// /dev/null for the output. Both stay open for the whole process.
+// Memory files for the input of one run, rewound to its start, and for its
+// output, and /dev/null. They stay open for the whole process.
 class InputFile {
  public:
   static InputFile& Get() {
@@ -270,8 +154,9 @@ class InputFile {
   }
 
   bool Load(std::string_view bytes) {
-    if (fd_ < 0 || nullFd_ < 0) return false;
-    if (ftruncate(fd_, 0) != 0) return false;
+    if (fd_ < 0 || nullFd_ < 0 || outputFd_ < 0) return false;
+    if (ftruncate(fd_, 0) != 0 || ftruncate(outputFd_, 0) != 0 || lseek(outputFd_, 0, SEEK_SET) != 0)
+      return false;
     std::size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t wrote = pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
@@ -283,15 +168,31 @@ class InputFile {
 
   bool Rewind() { return lseek(fd_, 0, SEEK_SET) == 0; }
 
+  // Everything written to the output file since the last Load.
+  std::string Output() const {
+    std::string bytes;
+    char buffer[4096];
+    for (off_t offset = 0;;) {
+      const ssize_t got = pread(outputFd_, buffer, sizeof buffer, offset);
+      if (got <= 0) break;
+      bytes.append(buffer, static_cast<std::size_t>(got));
+      offset += got;
+    }
+    return bytes;
+  }
+
   int fd() const { return fd_; }
   int nullFd() const { return nullFd_; }
+  int outputFd() const { return outputFd_; }
 
  private:
   InputFile()
       : fd_(memfd_create("rurovi-fuzz-input", MFD_CLOEXEC)),
-        nullFd_(open("/dev/null", O_WRONLY | O_CLOEXEC)) {}
+        nullFd_(open("/dev/null", O_WRONLY | O_CLOEXEC)),
+        outputFd_(memfd_create("rurovi-fuzz-output", MFD_CLOEXEC)) {}
   int fd_;
   int nullFd_;
+  int outputFd_;
 };
 
 inline bool CursorInRange() {
@@ -307,62 +208,176 @@ inline std::string CursorText() {
 // ---------------------------------------------------------------------------
 // The line editor
 
-// After Enter or the interrupt the cursor stands right after the entry, and
-// the cells before it show the entry. Each line starts where the last one
-// ended on a screen that started blank, so every cell of the text window
-// after the entry is blank: whatever a longer state of the entry covered has
-// been blanked again.
-inline std::string CheckEntryOnScreen(const std::string& entry) {
-  const long end = static_cast<long>(console.cursorRow - 1) * kScreenColumns + (console.cursorColumn - 1);
-  const long first = end - static_cast<long>(entry.size());
-  if (first < 0) return "the entry would start above the screen, " + CursorText();
-  const auto cellAt = [](long cell) { return console.cells[cell / kScreenColumns][cell % kScreenColumns]; };
-  for (std::size_t i = 0; i < entry.size(); ++i) {
-    const unsigned char shown = cellAt(first + static_cast<long>(i));
-    if (shown != static_cast<unsigned char>(entry[i])) {
-      return "character " + std::to_string(i) + " of the entry " + Hex(entry) + " shows as " +
-             std::to_string(shown) + ", " + CursorText();
-    }
-  }
-  for (long cell = end; cell < static_cast<long>(kWindowRows) * kScreenColumns; ++cell) {
-    if (cellAt(cell) != kBlank) {
-      return "row " + std::to_string(cell / kScreenColumns + 1) + ", column " +
-             std::to_string(cell % kScreenColumns + 1) + " after the entry " + Hex(entry) + " shows " +
-             std::to_string(cellAt(cell)) + ", " + CursorText();
-    }
-  }
-  return {};
+// The cell of the cursor, counted along the screen from 0 at the top left.
+inline long CursorCell() {
+  return static_cast<long>(console.cursorRow - 1) * kScreenColumns + (console.cursorColumn - 1);
 }
 
-// Edits line after line until the input ends. `keys` reads the bytes as a
-// terminal's key sequences instead of a redirected input's bytes.
+inline unsigned char CellAt(long cell) { return console.cells[cell / kScreenColumns][cell % kScreenColumns]; }
+
+// The reference editor that runs beside the program's, key by key. The fuzz
+// build of the line-editor target wraps the key reader (read_key_hook.cpp),
+// which calls BeforeKeyRead and AfterKeyRead around every key; without it
+// the two editors are compared at the end of each line only.
+struct EditorFollower {
+  std::string_view input;  // the bytes, when they come from a redirected input
+  bool keys = false;       // the input is read as a terminal's key sequences
+  std::size_t nextByte = 0;
+  int lastByte = -1;
+  bool functionKeyRow = false;
+  editor_reference::Line line;
+  bool havePress = false;
+  KeyPress press;
+  int bellsAtRead = 0;
+  std::string failure;
+
+  void Fail(const std::string& what) {
+    if (failure.empty())
+      failure = what + " (entry " + Hex(line.entry) + ", position " + std::to_string(line.position) + ")";
+  }
+
+  void StartLine(long origin) {
+    line = editor_reference::Line{};
+    line.origin = origin;
+    line.PlaceCursor();
+    havePress = false;
+  }
+
+  // Gives the reference the key that the program read last.
+  void Apply() {
+    if (!havePress) return;
+    havePress = false;
+    if (press.endOfInput) return;
+    editor_reference::Action action = editor_reference::KeyAction(press.key);
+    if (!keys) {
+      // Redirected input: each byte is a key, with its Ctrl meaning.
+      if (nextByte >= input.size()) {
+        Fail("a key read after the last byte");
+        return;
+      }
+      const auto byte = static_cast<unsigned char>(input[nextByte++]);
+      if (!(press.key == Key{KeyId::Byte, byte, 0}))
+        Fail("byte " + std::to_string(byte) + " read as another key");
+      const bool followsReturn = lastByte == 13;
+      lastByte = byte;
+      action = editor_reference::ControlAction(byte);
+      if (byte == 10)
+        action = followsReturn ? editor_reference::Action::Nothing : editor_reference::Action::Enter;
+    }
+    line.Apply(action, press.key.code, functionKeyRow);
+  }
+
+  // The screen and the cursor as the reference has them, while a key is awaited.
+  void Compare() {
+    if (!failure.empty()) return;
+    if (!console.cursorShown) return Fail("the cursor is hidden while a line is typed");
+    if (console.insertCursor != line.insert) return Fail("the cursor shape is not that of the insert mode");
+    if (CursorCell() != line.CursorCell())
+      return Fail(CursorText() + ", expected cell " + std::to_string(line.CursorCell()));
+    CompareCells();
+    if (console.functionKeyRow != functionKeyRow) return Fail("the function-key row is not as switched");
+    if (keys) {
+      const int bells = console.bellsSinceDraw - bellsAtRead;
+      if (bells != line.bells)
+        return Fail(std::to_string(bells) + " bells for the key, expected " + std::to_string(line.bells));
+    }
+    line.bells = 0;
+  }
+
+  void CompareCells() {
+    for (std::size_t i = 0; i < line.longest; ++i) {
+      const long cell = line.origin + static_cast<long>(i);
+      if (cell < 0) continue;  // scrolled off the top
+      const unsigned char want = i < line.entry.size() ? static_cast<unsigned char>(line.entry[i]) : kBlank;
+      if (CellAt(cell) != want)
+        return Fail("character " + std::to_string(i) + " of the entry shows as " +
+                    std::to_string(CellAt(cell)));
+    }
+  }
+
+  void BeforeKeyRead() {
+    Apply();
+    Compare();
+  }
+
+  void AfterKeyRead(const KeyPress& read) {
+    press = read;
+    havePress = true;
+    bellsAtRead = console.bellsSinceDraw;
+  }
+};
+
+inline EditorFollower* editorFollower = nullptr;
+
+inline void BeforeKeyRead() {
+  if (editorFollower != nullptr) editorFollower->BeforeKeyRead();
+}
+
+inline void AfterKeyRead(const KeyPress& press) {
+  if (editorFollower != nullptr) editorFollower->AfterKeyRead(press);
+}
+
+// Edits line after line until the input ends, from the cursor at `row` and
+// `column`. `keys` reads the bytes as a terminal's key sequences (with the
+// output a terminal too) instead of a redirected input's bytes.
 inline std::string EditLines(std::string_view bytes, bool keys, int row, int column) {
   InputFile& file = InputFile::Get();
   if (!file.Load(bytes)) return "the input file could not be written";
   ResetConsole(file.fd(), file.nullFd());
   console.inputIsTerminal = keys;
+  console.outputIsTerminal = keys;
   console.cursorRow = row;
   console.cursorColumn = column;
-  const std::string mode = keys ? "keys" : "bytes";
+  EditorFollower follower;
+  follower.input = bytes;
+  follower.keys = keys;
+  editorFollower = &follower;
+  long origin = CursorCell();
   std::string entry;
+  std::string failure;
   // Every line takes at least one byte, and the input end ends the loop.
-  for (std::size_t lines = 0; lines <= bytes.size(); ++lines) {
+  for (std::size_t lines = 0; lines <= bytes.size() && failure.empty(); ++lines) {
+    follower.StartLine(origin);
     const LineEnd end = EditLine(entry);
-    if (!CursorInRange()) return mode + ": " + CursorText();
-    if (entry.size() > kMaxEntryLength)
-      return mode + ": an entry of " + std::to_string(entry.size()) + " bytes";
-    if (entry.find('\0') != std::string::npos) return mode + ": a byte 0 in the entry " + Hex(entry);
-    if (end == LineEnd::EndOfInput) return {};
-    if (std::string failure = CheckEntryOnScreen(entry); !failure.empty()) return mode + ": " + failure;
+    follower.Apply();
+    if (!follower.failure.empty()) {
+      failure = follower.failure;
+      break;
+    }
+    if (entry != follower.line.entry) {
+      failure = "the line ended as " + Hex(entry) + ", expected " + Hex(follower.line.entry);
+      break;
+    }
+    if (console.cursorShown) failure = "the cursor still shows after the line";
+    origin = follower.line.origin + static_cast<long>(entry.size());
+    if (end == LineEnd::EndOfInput) break;
+    if (!follower.line.ended) failure = "the line ended before its Enter";
+    // Enter and the interrupt leave the cursor right after the entry, where
+    // the next line starts.
+    if (CursorCell() != origin) failure = "after the line the " + CursorText();
+    if (lines == bytes.size()) failure = "more lines than bytes of input";
   }
-  return mode + ": more lines than bytes of input";
+  editorFollower = nullptr;
+  console.inputIsTerminal = false;
+  console.outputIsTerminal = false;
+  if (!failure.empty()) return (keys ? "keys: " : "bytes: ") + failure;
+  // Each line started where the last one ended, on a screen that started
+  // blank: the window after the last entry is blank.
+  for (long cell = origin < 0 ? 0 : origin; cell < static_cast<long>(kWindowRows) * kScreenColumns; ++cell) {
+    if (CellAt(cell) != kBlank)
+      return (keys ? "keys: " : "bytes: ") + std::string("cell ") + std::to_string(cell) +
+             " after the entries is not blank";
+  }
+  return {};
 }
 
 inline std::string CheckLineEditor(std::string_view bytes) {
   for (bool keys : {false, true}) {
-    // From the top of the screen, and from near the bottom of the text window,
-    // where the entry soon makes it scroll.
-    for (const auto& [row, column] : {std::pair{1, 1}, std::pair{kWindowRows, 75}}) {
+    // From the top of the screen, from near the bottom of the text window,
+    // where the entry soon makes it scroll, and from just past the end of
+    // row 24, as after a prompt that ends in column 80.
+    for (const auto& [row, column] :
+         {std::pair{1, 1}, std::pair{kWindowRows, 75}, std::pair{kWindowRows, kScreenColumns + 1}}) {
       std::string failure;
       try {
         failure = EditLines(bytes, keys, row, column);
@@ -371,7 +386,9 @@ inline std::string CheckLineEditor(std::string_view bytes) {
       } catch (const ProgramExit& end) {
         failure = "the editor ended the program with status " + std::to_string(end.status);
       }
+      editorFollower = nullptr;
       console.inputIsTerminal = false;
+      console.outputIsTerminal = false;
       if (!failure.empty()) return failure;
     }
   }
@@ -381,7 +398,9 @@ inline std::string CheckLineEditor(std::string_view bytes) {
 // ---------------------------------------------------------------------------
 // The key decoder
 
-inline std::string CheckKeyDecoder(std::string_view text) {
+// Arbitrary bytes: every key decoded takes bytes that are there, gives the
+// same key on its own, and is a key the keyboard has.
+inline std::string CheckDecodedBytes(std::string_view text) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   for (unsigned char erase : {static_cast<unsigned char>(127), static_cast<unsigned char>(8)}) {
     std::size_t position = 0;
@@ -416,6 +435,74 @@ inline std::string CheckKeyDecoder(std::string_view text) {
     }
   }
   return {};
+}
+
+inline std::string KeyText(const Key& key) {
+  return "key " + std::to_string(static_cast<int>(key.id)) + " code " + std::to_string(key.code) + " mods " +
+         std::to_string(key.mods);
+}
+
+inline const std::vector<key_encodings::Encoding>& CatalogueFor(unsigned char erase) {
+  static const std::vector<key_encodings::Encoding> rubout = key_encodings::Catalogue(127);
+  static const std::vector<key_encodings::Encoding> backspace = key_encodings::Catalogue(8);
+  return erase == 8 ? backspace : rubout;
+}
+
+// Keys chosen by the input, two bytes each, sent one after another as their
+// terminals send them: decoded, they give the same keys back. A key whose
+// bytes are also the start of longer sequences (the Esc key) is told apart
+// only by the pause after it, so the keys after it come as a new burst.
+inline std::string CheckKeyRoundTrip(std::string_view choices) {
+  for (unsigned char erase : {static_cast<unsigned char>(127), static_cast<unsigned char>(8)}) {
+    const std::vector<key_encodings::Encoding>& catalogue = CatalogueFor(erase);
+    std::vector<const key_encodings::Encoding*> keys;
+    for (std::size_t i = 0; i + 1 < choices.size(); i += 2) {
+      const std::size_t index =
+          (static_cast<unsigned char>(choices[i]) << 8 | static_cast<unsigned char>(choices[i + 1]));
+      keys.push_back(&catalogue[index % catalogue.size()]);
+    }
+    if (choices.empty()) {
+      for (const key_encodings::Encoding& encoding : catalogue) keys.push_back(&encoding);
+    }
+    std::string burst;
+    std::vector<const key_encodings::Encoding*> inBurst;
+    const auto decodeBurst = [&]() -> std::string {
+      const auto* bytes = reinterpret_cast<const unsigned char*>(burst.data());
+      std::size_t position = 0;
+      for (const key_encodings::Encoding* expected : inBurst) {
+        Key key;
+        std::size_t used = DecodeKey(bytes + position, burst.size() - position, false, erase, key);
+        if (used == 0) used = DecodeKey(bytes + position, burst.size() - position, true, erase, key);
+        if (used != expected->bytes.size() || !(key == expected->key)) {
+          return std::string(expected->dialect) + ": " + Hex(expected->bytes) + " decoded as " +
+                 KeyText(key) + " from " + std::to_string(used) + " bytes, expected " +
+                 KeyText(expected->key) + " (erase " + std::to_string(erase) + ", after " +
+                 Hex(burst.substr(position < 16 ? 0 : position - 16, position < 16 ? position : 16)) + ")";
+        }
+        position += used;
+      }
+      burst.clear();
+      inBurst.clear();
+      return {};
+    };
+    for (const key_encodings::Encoding* encoding : keys) {
+      burst += encoding->bytes;
+      inBurst.push_back(encoding);
+      Key key;
+      const auto* bytes = reinterpret_cast<const unsigned char*>(encoding->bytes.data());
+      const bool needsPause = DecodeKey(bytes, encoding->bytes.size(), false, erase, key) == 0;
+      if (needsPause) {
+        if (std::string failure = decodeBurst(); !failure.empty()) return failure;
+      }
+    }
+    if (std::string failure = decodeBurst(); !failure.empty()) return failure;
+  }
+  return {};
+}
+
+inline std::string CheckKeyDecoder(std::string_view text) {
+  if (std::string failure = CheckDecodedBytes(text); !failure.empty()) return failure;
+  return CheckKeyRoundTrip(text);
 }
 
 // ---------------------------------------------------------------------------
