@@ -28,6 +28,7 @@
 #include "fuzz/editor_reference.h"
 #include "fuzz/item_reference.h"
 #include "fuzz/key_encodings.h"
+#include "fuzz/session_model.h"
 
 namespace fuzz_checks {
 
@@ -508,19 +509,55 @@ inline std::string CheckKeyDecoder(std::string_view text) {
 // ---------------------------------------------------------------------------
 // The whole program
 
+// A byte of the output that no text of the program holds: controls other
+// than CR, LF and BEL, and anything that is not UTF-8.
+inline std::string CheckOutputBytes(std::string_view output) {
+  for (std::size_t i = 0; i < output.size();) {
+    const auto c = static_cast<unsigned char>(output[i]);
+    if (c < 32 || c == 127) {
+      if (c != 13 && c != 10 && c != 7)
+        return "the control byte " + std::to_string(c) + " at byte " + std::to_string(i);
+      ++i;
+      continue;
+    }
+    if (c < 128) {
+      ++i;
+      continue;
+    }
+    std::size_t size = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+    if (size == 0 || c > 0xF4 || i + size > output.size())
+      return "a byte " + std::to_string(c) + " that is not UTF-8 at byte " + std::to_string(i);
+    for (std::size_t k = 1; k < size; ++k) {
+      const auto follow = static_cast<unsigned char>(output[i + k]);
+      if ((follow & 0xC0) != 0x80)
+        return "a byte " + std::to_string(c) + " that is not UTF-8 at byte " + std::to_string(i);
+    }
+    i += size;
+  }
+  return {};
+}
+
 inline std::string CheckProgram(std::string_view bytes) {
   InputFile& file = InputFile::Get();
   if (!file.Load(bytes)) return "the input file could not be written";
   int status = 0;
   try {
-    status = RunOnStreams(file.fd(), file.nullFd());
+    status = RunOnStreams(file.fd(), file.outputFd());
   } catch (const RunTimeError& error) {
     return "error " + std::to_string(error.number) + " left the program";
   } catch (const ProgramExit& end) {
     return "an end with status " + std::to_string(end.status) + " left the program";
   }
-  if (status < 0 || status > 255) return "exit status " + std::to_string(status);
   if (!CursorInRange()) return "after the run the " + CursorText();
+  const std::string output = file.Output();
+  session_model::Session session(bytes, output);
+  const int expected = session.Run();
+  if (expected < 0) return session.failure;
+  if (status != expected)
+    return "exit status " + std::to_string(status) + ", expected " + std::to_string(expected);
+  if (!session.rawEcho) {
+    if (std::string failure = CheckOutputBytes(output); !failure.empty()) return failure;
+  }
   return {};
 }
 
