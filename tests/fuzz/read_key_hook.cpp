@@ -6,6 +6,10 @@
 KeyPress RealReadKey() __asm__("__real__Z7ReadKeyv");
 KeyPress WrappedReadKey() __asm__("__wrap__Z7ReadKeyv");
 
+namespace {
+[[maybe_unused]] const bool wrapped = (fuzz_checks::keyReaderWrapped = true);
+}  // namespace
+
 KeyPress WrappedReadKey() {
   fuzz_checks::BeforeKeyRead();
   const KeyPress press = RealReadKey();
