@@ -13,7 +13,8 @@
 #include "coils/menus.h"
 #include "console/console_state.h"
 #include "console/screen.h"
-#include "console/terminal.h"
+#include "console/console_session.h"
+#include "console/renderer.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ off_t Written(int fd) { return lseek(fd, 0, SEEK_CUR); }
 // A console drawing on a terminal whose output lands in `fd`.
 void TerminalConsole(int fd) {
   ResetConsole(0, fd);
-  console.outputIsTerminal = true;
+  streams.outputIsTerminal = true;
 }
 
 void DrawMenu() {
@@ -76,7 +77,7 @@ void CharacterTyped(benchmark::State& state) {
     TerminalConsole(fd);
     DrawMenu();
     WriteCharacters("12");
-    console.cursorShown = true;
+    ShowCursor(true, false);
     DrawScreen();
     const ConsoleState before = console;
     const off_t start = Written(fd);

@@ -5,7 +5,7 @@
 
 #include "coils/calc_state.h"
 #include "coils/error_trap.h"
-#include "coils/menus.h"
+#include "coils/screens.h"
 
 // The constants that fold a fixed ratio of length to diameter into one number,
 // and the wire that makes the turns fill that length.

@@ -20,7 +20,7 @@ constexpr int kLastCoefficientSlot = 20;
 // A slot of the table; error 9 for a slot that holds no coefficient. Slot 21
 // exists but holds none: interpolating towards its 0 would give nonsense.
 float Slot(const CalcState& s, int slot) {
-  if (slot < 0 || slot > kLastCoefficientSlot) RaiseError(9);
+  if (slot < 0 || slot > kLastCoefficientSlot) RaiseError(kSubscriptOutOfRange);
   return s.nagaokaTable[static_cast<std::size_t>(slot)];
 }
 
@@ -34,7 +34,7 @@ void ComputeChosenLength(CalcState& s) {
   Let(s.ratio, [&] { return Load(s.formerDiameter) * Constant(10) / Load(s.coilLength); });
   Let(s.ratioIndex, [&] { return WholePart(Load(s.formerDiameter) * Constant(10) / Load(s.coilLength)); });
   // Below half the diameter the table has no coefficients left.
-  if (Check([&] { return Greater(Load(s.formerDiameter), Load(s.coilLength) * Constant(2)); })) RaiseError(9);
+  if (Check([&] { return Greater(Load(s.formerDiameter), Load(s.coilLength) * Constant(2)); })) RaiseError(kSubscriptOutOfRange);
   if (Check([&] { return Greater(Load(s.ratio) - Load(s.ratioIndex), Constant(0)); })) {
     Let(s.coefficient, [&] {
       const float low = Slot(s, SlotNumber(Load(s.ratioIndex)));

@@ -14,7 +14,3 @@ inline void ArmErrorTrap(ErrorTrap& trap) { trap.armed = true; }
 // failures of a redirected device are never taken: the main menu would only
 // meet them again, for ever.
 bool TrapTakes(const ErrorTrap& trap, const RunTimeError& error);
-
-// Takes an error: the error state records it while the trap works, and is
-// cleared when the trap resumes at the main menu.
-void TakeTrappedError(const RunTimeError& error);

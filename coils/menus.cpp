@@ -1,7 +1,7 @@
 #include "coils/menus.h"
 
 #include "coils/calculations.h"
-#include "console/key_input.h"
+#include "console/error_report.h"
 #include "console/prompted_input.h"
 #include "console/screen.h"
 
@@ -69,12 +69,6 @@ Screen ShapeMenu(CalcState& state) {
   return Screen::ShapeMenu;
 }
 
-void ContinuePrompt() {
-  Locate(20, 10);
-  PrintText("ENTER X CONTINUARE", true);
-  WaitKey();
-}
-
 void RunCalculator() {
   CalcState state;
   ErrorTrap trap;
@@ -84,7 +78,6 @@ void RunCalculator() {
       screen = Show(screen, state, trap);
     } catch (const RunTimeError& error) {
       if (!TrapTakes(trap, error)) ReportErrorAndEnd(error);
-      TakeTrappedError(error);
       screen = Screen::MainMenu;
     }
   }

@@ -40,7 +40,7 @@ void ComputeMultilayer(CalcState& s) {
     // Once single precision stops the winding from growing, every pass would
     // be the same as the last one, and the loop would never end.
     const Pass pass = PassOf(s);
-    if (!first && pass == previous) RaiseError(6);
+    if (!first && pass == previous) RaiseError(kOverflow);
     first = false;
     previous = pass;
     Let(s.totalTurns, [&] {

@@ -1,19 +1,17 @@
 #include "coils/program.h"
 
 #include "coils/menus.h"
-#include "console/console_state.h"
+#include "console/console_session.h"
 #include "console/run_time_error.h"
-#include "console/stream_io.h"
-#include "console/terminal.h"
 
 namespace {
 
-int RunToTheEnd() {
+ProgramExit RunToTheEnd() {
   errorState = ErrorState{};
   try {
     RunCalculator();
   } catch (const ProgramExit& end) {
-    return end.status;
+    return end;
   }
 }
 
@@ -21,14 +19,11 @@ int RunToTheEnd() {
 
 int RunProgram() {
   StartConsole();
-  const int status = RunToTheEnd();
-  StopConsole();
-  return status;
+  const ProgramExit end = RunToTheEnd();
+  return StopConsole(end.status, end.bySignal);
 }
 
 int RunOnStreams(int inputFd, int outputFd) {
   ResetConsole(inputFd, outputFd);
-  const int status = RunToTheEnd();
-  FlushOutputQuietly();
-  return status;
+  return FinishOutput(RunToTheEnd().status);
 }

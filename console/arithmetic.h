@@ -25,7 +25,7 @@ namespace arithmetic_detail {
 // of the extended range.
 inline Extended Checked(long double result) {
   if (!std::isfinite(result)) [[unlikely]]
-    RaiseError(6);
+    RaiseError(kOverflow);
   return Extended{result};
 }
 
@@ -42,14 +42,14 @@ inline Extended operator*(Extended a, Extended b) { return arithmetic_detail::Ch
 // Division of a value other than 0 by 0 raises error 11; 0 / 0 raises 6.
 inline Extended operator/(Extended a, Extended b) {
   if (b.value == 0) [[unlikely]]
-    RaiseError(a.value == 0 ? 6 : 11);
+    RaiseError(a.value == 0 ? kOverflow : kDivisionByZero);
   return arithmetic_detail::Checked(a.value / b.value);
 }
 
 // The square root; error 5 below 0. The root of -0 is -0.
 inline Extended SquareRoot(Extended a) {
   if (a.value < 0) [[unlikely]]
-    RaiseError(5);
+    RaiseError(kIllegalFunctionCall);
   return Extended{std::sqrt(a.value)};
 }
 
@@ -79,6 +79,6 @@ inline bool Greater(Extended a, Extended b) { return a.value > b.value; }
 inline float Store(Extended a) {
   const auto stored = static_cast<float>(a.value);
   if (std::isinf(stored)) [[unlikely]]
-    RaiseError(6);
+    RaiseError(kOverflow);
   return stored;
 }

@@ -4,12 +4,13 @@
 #include <ctime>
 #include <string>
 
+#include "console/error_report.h"
+
 #include "console/code_page.h"
 #include "console/console_state.h"
 #include "console/key_input.h"
-#include "console/run_time_error.h"
+#include "console/renderer.h"
 #include "console/screen.h"
-#include "console/terminal.h"
 
 namespace {
 
@@ -48,9 +49,8 @@ void Pause() {
 }  // namespace
 
 void ReportErrorAndEnd(const RunTimeError& error) {
-  errorState.currentError = error.number;
   const std::string text = ReportText(error);
-  if (console.outputFailed) {
+  if (streams.outputFailed) {
     ReportToStandardError(text);
     throw ProgramExit{error.number};
   }
@@ -60,8 +60,13 @@ void ReportErrorAndEnd(const RunTimeError& error) {
   EndAfterError(error.number);
 }
 
+int ReportLostOutput(const RunTimeError& error) {
+  ReportToStandardError(ReportText(error));
+  return error.number;
+}
+
 void EndAfterError(int status) {
-  if (console.inputIsTerminal && console.outputIsTerminal && !console.outputFailed) {
+  if (streams.inputIsTerminal && streams.outputIsTerminal && !streams.outputFailed) {
     try {
       LineAdvance();
       WriteCharacters("Premere un tasto per tornare al sistema");

@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "console/console_events.h"
 #include "console/console_state.h"
+#include "console/renderer.h"
 #include "console/run_time_error.h"
 #include "console/stream_io.h"
-#include "console/terminal.h"
+#include "console/terminal_mode.h"
 
 namespace {
 
@@ -14,20 +16,8 @@ constexpr int kEscapeDelayMs = 50;
 // Bytes of a key sequence read but not yet decoded.
 unsigned char pending[64];
 std::size_t pendingLength = 0;
-
-KeyPress ReadStreamByte() {
-  KeyPress press;
-  const int byte = ReadInputByte();
-  if (byte < 0) {
-    press.endOfInput = true;
-    return press;
-  }
-  press.fromStream = true;
-  press.followsReturn = console.lastInputByte == 13;
-  console.lastInputByte = byte;
-  press.key = Key{KeyId::Byte, static_cast<std::uint8_t>(byte), 0};
-  return press;
-}
+// A sequence longer than `pending` is being dropped, up to its final byte.
+bool droppingSequence = false;
 
 // Decodes a key from the pending bytes and takes its bytes away; false when
 // they are the start of a longer sequence and `complete` is false.
@@ -39,30 +29,32 @@ bool TakePendingKey(bool complete, Key& key) {
   return true;
 }
 
-KeyPress ReadTerminalKey() {
-  KeyPress press;
+// Moves buffered bytes into the pending sequence until they make a key.
+bool DecodeBufferedKey(Key& key) {
   for (;;) {
-    if (pendingLength > 0) {
-      if (TakePendingKey(false, press.key)) return press;
-      // The start of a longer sequence: its rest follows at once or never.
-      if (pendingLength == sizeof pending || !WaitForInput(kEscapeDelayMs)) {
-        TakePendingKey(true, press.key);
-        return press;
-      }
-    } else if (!InputPending()) {
-      DrawScreen();
+    if (pendingLength > 0 && TakePendingKey(false, key)) return true;
+    if (pendingLength == sizeof pending) {
+      // No key is this long: the whole sequence is dropped, its tail too.
+      pendingLength = 0;
+      droppingSequence = true;
     }
-    const int byte = ReadInputByte();
-    if (byte < 0) {
-      if (pendingLength > 0) {
-        TakePendingKey(true, press.key);
-        return press;
-      }
-      press.endOfInput = true;
-      return press;
+    if (!InputBuffered()) return false;
+    const unsigned char byte = TakeInputByte();
+    if (droppingSequence) {
+      if (byte >= 0x20 && byte <= 0x3F) continue;  // parameter and intermediate bytes
+      droppingSequence = false;
+      if (byte >= 0x40 && byte <= 0x7E) continue;  // the final byte
     }
-    pending[pendingLength++] = static_cast<unsigned char>(byte);
+    pending[pendingLength++] = byte;
   }
+}
+
+KeyPress StreamByte(unsigned char byte, bool followsReturn) {
+  KeyPress press;
+  press.fromStream = true;
+  press.followsReturn = followsReturn;
+  press.key = Key{KeyId::Byte, byte, 0};
+  return press;
 }
 
 // What a key gives to the single-key wait: a character, 0, or nothing (-1).
@@ -89,11 +81,34 @@ int WaitKeyCharacter(const Key& key) {
 }  // namespace
 
 KeyPress ReadKey() {
-  if (!console.inputIsTerminal) {
-    if (!InputPending()) DrawScreen();
-    return ReadStreamByte();
+  for (;;) {
+    HandleConsoleEvents();
+    KeyPress press;
+    if (streams.inputIsTerminal) {
+      if (DecodeBufferedKey(press.key)) return press;
+    } else if (InputBuffered()) {
+      const bool followsReturn = streams.lastInputByte == 13;
+      return StreamByte(TakeInputByte(), followsReturn);
+    }
+    // Nothing to decode yet: the wait for more input.
+    const bool inSequence = pendingLength > 0 || droppingSequence;
+    if (!inSequence && !InputPending()) DrawScreen();
+    FlushOutput();
+    const InputWait wait = WaitForInput(inSequence ? kEscapeDelayMs : -1);
+    if (wait == InputWait::Event) continue;
+    if (wait == InputWait::Timeout) {
+      // The rest of a sequence follows at once or never.
+      droppingSequence = false;
+      if (pendingLength > 0 && TakePendingKey(true, press.key)) return press;
+      continue;
+    }
+    if (FillInput() == InputFill::End) {
+      droppingSequence = false;
+      if (pendingLength > 0 && TakePendingKey(true, press.key)) return press;
+      press.endOfInput = true;
+      return press;
+    }
   }
-  return ReadTerminalKey();
 }
 
 unsigned char WaitKey(CodePlace where) {
@@ -109,6 +124,7 @@ unsigned char WaitKey(CodePlace where) {
 
 void DiscardTypedKeys() {
   pendingLength = 0;
+  droppingSequence = false;
   DiscardTerminalInput();
   DiscardBufferedInput();
 }

@@ -1,4 +1,5 @@
-// Keys from the keyboard, or bytes from a redirected standard input.
+// The keys: the one way to the next key, from the keyboard or from a
+// redirected standard input.
 #pragma once
 
 #include "console/code_place.h"
@@ -11,8 +12,8 @@ struct KeyPress {
   bool followsReturn = false;  // a redirected byte that comes right after a 13
 };
 
-// The next key, in the order typed. On a terminal the screen is brought up to
-// date first, unless more keys are already waiting.
+// The next key, in the order typed. Pending signals are handled first; the
+// screen is drawn whenever no input is waiting; then a key is read and decoded.
 KeyPress ReadKey();
 
 // Waits for one key press and returns its character: 0 for the keys that give

@@ -27,14 +27,12 @@ void FollowScrolls(Editor& editor) {
 // Puts the cursor where the character at `index` is written next.
 void MoveToIndex(const Editor& editor, std::size_t index) {
   if (index == 0) {
-    console.cursorRow = editor.originRow;
-    console.cursorColumn = editor.originColumn;
+    SetCursor(editor.originRow, editor.originColumn);
     return;
   }
   const long cell = static_cast<long>(editor.originRow - 1) * kScreenColumns + (editor.originColumn - 1) +
                     static_cast<long>(index) - 1;
-  console.cursorRow = static_cast<int>(cell / kScreenColumns) + 1;
-  console.cursorColumn = static_cast<int>(cell % kScreenColumns) + 2;
+  SetCursor(static_cast<int>(cell / kScreenColumns) + 1, static_cast<int>(cell % kScreenColumns) + 2);
 }
 
 // Shows the cursor on the cell of the entry position; a cell just past
@@ -45,7 +43,7 @@ void PlaceCursor(Editor& editor) {
     ScreenLineAdvance();
     FollowScrolls(editor);
   }
-  console.insertCursor = editor.insert;
+  ShowCursor(true, editor.insert);
 }
 
 // Writes the entry again from `from` and blanks what a shorter entry no longer covers.
@@ -169,12 +167,11 @@ EditAction EditActionOf(const KeyPress& press) {
 LineEnd EditLine(std::string& entry) {
   entry.clear();
   Editor editor{entry, 0, false, console.cursorRow, console.cursorColumn, console.scrollCount};
-  console.cursorShown = true;
   PlaceCursor(editor);
   for (;;) {
     const KeyPress press = ReadKey();
     if (press.endOfInput) {
-      console.cursorShown = false;
+      ShowCursor(false, editor.insert);
       return LineEnd::EndOfInput;
     }
     const EditAction action = EditActionOf(press);
@@ -197,7 +194,7 @@ LineEnd EditLine(std::string& entry) {
       case EditAction::Enter:
       case EditAction::Interrupt:
         MoveToIndex(editor, length);
-        console.cursorShown = false;
+        ShowCursor(false, editor.insert);
         return action == EditAction::Enter ? LineEnd::Enter : LineEnd::Interrupt;
       case EditAction::Backspace:
         if (editor.position > 0) {

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kOverflowError = 6;
-constexpr int kTypeMismatchError = 13;
 
 // Significant digits of a decimal number that make its value; later ones only
 // count for its magnitude.
@@ -147,7 +145,7 @@ double DecimalValue(const DecimalNumber& number) {
   if (power < -2 * kExponentLimit) power = -2 * kExponentLimit;
   double magnitude = 0.0;
   if (!DigitsTimesPowerOfTen(number.digits, power, magnitude)) {
-    if (number.digitCount + power > 0) RaiseError(kOverflowError);
+    if (number.digitCount + power > 0) RaiseError(kOverflow);
     magnitude = 0.0;
   }
   return number.negative ? -magnitude : magnitude;
@@ -174,7 +172,7 @@ BasedNumber ReadBased(std::string_view entry, std::size_t& position) {
   for (int digit = DigitValue(CharAt(entry, position), base); digit >= 0;
        digit = DigitValue(CharAt(entry, position), base)) {
     digits = digits * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
-    if (digits > 0xFFFFFFFFu) RaiseError(kOverflowError);
+    if (digits > 0xFFFFFFFFu) RaiseError(kOverflow);
     ++position;
   }
   number.digits = static_cast<std::uint32_t>(digits);
@@ -199,8 +197,8 @@ std::size_t TakeDecimalSuffix(std::string_view entry, std::size_t position, cons
                               double value) {
   const unsigned char c = CharAt(entry, position);
   const bool whole = !number.hasPoint && !number.hasExponent;
-  if (c == '%' && !(whole && IsShortRange(value))) RaiseError(kTypeMismatchError);
-  if (c == '&' && !(whole && IsLongRange(value))) RaiseError(kTypeMismatchError);
+  if (c == '%' && !(whole && IsShortRange(value))) RaiseError(kTypeMismatch);
+  if (c == '&' && !(whole && IsLongRange(value))) RaiseError(kTypeMismatch);
   return c == '!' || c == '#' || c == '%' || c == '&' ? position + 1 : position;
 }
 
@@ -210,15 +208,15 @@ std::size_t TakeBasedSuffix(std::string_view entry, std::size_t position, const 
                             std::int32_t value) {
   const unsigned char c = CharAt(entry, position);
   const double signedDigits = number.negative ? -static_cast<double>(number.digits) : number.digits;
-  if (c == '%' && !IsShortRange(value)) RaiseError(kTypeMismatchError);
-  if (c == '&' && !IsLongRange(signedDigits)) RaiseError(kTypeMismatchError);
+  if (c == '%' && !IsShortRange(value)) RaiseError(kTypeMismatch);
+  if (c == '&' && !IsLongRange(signedDigits)) RaiseError(kTypeMismatch);
   return c == '!' || c == '#' || c == '%' || c == '&' ? position + 1 : position;
 }
 
 // Rounds to single precision, ties to even. Raises error 6 for a value that
 // would round to an infinity; a value below the range becomes a denormal or 0.
 float ToSingle(double value) {
-  if (std::fabs(value) >= kSingleOverflow) RaiseError(kOverflowError);
+  if (std::fabs(value) >= kSingleOverflow) RaiseError(kOverflow);
   return static_cast<float>(value);
 }
 

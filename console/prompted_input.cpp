@@ -1,12 +1,12 @@
 #include "console/prompted_input.h"
 
-#include "console/console_state.h"
+#include "console/error_report.h"
 #include "console/key_input.h"
 #include "console/line_editor.h"
 #include "console/number_entry.h"
 #include "console/run_time_error.h"
 #include "console/screen.h"
-#include "console/stream_io.h"
+#include "console/stream_output.h"
 
 namespace {
 
@@ -42,18 +42,15 @@ bool ScanItems(std::string_view entry, const std::vector<PromptTarget>& targets,
   return true;
 }
 
+// An interrupted run ends with the status that a shell gives a run ended by
+// Ctrl+C (128 + SIGINT), so that a script can tell it from a finished one.
+constexpr int kInterruptStatus = 130;
+
 // The interrupt: "*Interruzione*" right after the entry, then the end.
 [[noreturn]] void Interrupt() {
   DiscardTypedKeys();
   WriteCharacters("*Interruzione*");
-  EndAfterError(0);
-}
-
-// A redirected output gets the entry once, as its bytes, when its line ends.
-void EchoEntryToStream(const std::string& entry) {
-  if (console.outputIsTerminal) return;
-  WriteOutput(entry);
-  console.streamColumn += static_cast<int>(entry.size());
+  EndAfterError(kInterruptStatus);
 }
 
 }  // namespace
@@ -94,8 +91,8 @@ void PromptedInput(std::string_view prompt, const std::vector<PromptTarget>& tar
     WriteCharacters(prompt);
     WriteCharacters("? ");
     const LineEnd end = EditLine(entry);
-    if (end == LineEnd::EndOfInput) RaiseError(62);
-    EchoEntryToStream(entry);
+    if (end == LineEnd::EndOfInput) RaiseError(kInputPastEnd);
+    StreamEchoEntry(entry);
     if (end == LineEnd::Interrupt) Interrupt();
     LineAdvance();
 

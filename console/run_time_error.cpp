@@ -84,33 +84,33 @@ const char* ErrorMessage(int number) {
 
 bool IsStreamFailure(int number) {
   switch (number) {
-    case 24:
-    case 25:
-    case 27:
-    case 57:
-    case 61:
-    case 62:
-    case 68:
-    case 70:
-    case 71:
-    case 72: return true;
+    case kDeviceTimeout:
+    case kDeviceFault:
+    case kOutOfPaper:
+    case kDeviceIoError:
+    case kDiskFull:
+    case kInputPastEnd:
+    case kDeviceUnavailable:
+    case kPermissionDenied:
+    case kDiskNotReady:
+    case kDiskMediaError: return true;
     default: return false;
   }
 }
 
 int StreamErrorNumber(int errnoValue) {
   switch (errnoValue) {
-    case EAGAIN: return 24;
-    case EIO: return 25;
-    case ENOSPC: return 61;
+    case EAGAIN: return kDeviceTimeout;
+    case EIO: return kDeviceFault;
+    case ENOSPC: return kDiskFull;
     case EACCES:
     case EPERM:
-    case EROFS: return 70;
+    case EROFS: return kPermissionDenied;
     case ENXIO:
-    case ENODEV: return 68;
+    case ENODEV: return kDeviceUnavailable;
     case ENOMEDIUM:
-    case EMEDIUMTYPE: return 72;
-    default: return 57;
+    case EMEDIUMTYPE: return kDiskMediaError;
+    default: return kDeviceIoError;
   }
 }
 

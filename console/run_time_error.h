@@ -1,5 +1,5 @@
 // Run-time errors: the numbered faults that abandon a statement, the one error
-// state of the run, and the ends of the program after a report or an interrupt.
+// state of the run, and the end of the program.
 #pragma once
 
 #include <cstdint>
@@ -15,11 +15,27 @@ struct RunTimeError {
   std::uint32_t location;  // the failing statement: segment in the high half, offset in the low
 };
 
-// The error state of the run.
+// The error numbers that this program raises, where it raises them.
+inline constexpr int kIllegalFunctionCall = 5;  // "Chiamata di funzione non lecita"
+inline constexpr int kOverflow = 6;             // "Overflow"
+inline constexpr int kSubscriptOutOfRange = 9;  // "Indice fuori limite"
+inline constexpr int kDivisionByZero = 11;      // "Divisione per zero"
+inline constexpr int kTypeMismatch = 13;        // "Mancata corrispondenza dei tipi"
+inline constexpr int kDeviceTimeout = 24;       // "Timeout di periferica"
+inline constexpr int kDeviceFault = 25;         // "Difetto di periferica"
+inline constexpr int kOutOfPaper = 27;          // "Carta esaurita"
+inline constexpr int kDeviceIoError = 57;       // "Errore di I/O su periferica"
+inline constexpr int kDiskFull = 61;            // "Disco pieno"
+inline constexpr int kInputPastEnd = 62;        // "Input oltre la fine del file"
+inline constexpr int kDeviceUnavailable = 68;   // "Periferica non disponibile"
+inline constexpr int kPermissionDenied = 70;    // "Permesso negato"
+inline constexpr int kDiskNotReady = 71;        // "Disco non pronto"
+inline constexpr int kDiskMediaError = 72;      // "Errore di supporto del disco"
+
+// The error state of the run: the statement now running, whose code location
+// a raised error carries.
 struct ErrorState {
-  int currentError = 0;   // 0 while no error is being taken
-  bool handling = false;  // a trapped error is being handled
-  CodePlace statement;    // the statement now running
+  CodePlace statement;
 };
 
 inline ErrorState errorState;
@@ -53,12 +69,5 @@ std::string FormatCodeLocation(std::uint32_t location);
 // console back and exits with `status`.
 struct ProgramExit {
   int status;
+  bool bySignal = false;  // an end signal from outside
 };
-
-// Writes the error report of `error` and ends the program as EndAfterError
-// does, with the error's number as the exit status.
-[[noreturn]] void ReportErrorAndEnd(const RunTimeError& error);
-
-// The end after an error report or an interrupt: on a terminal the key wait
-// after "Premere un tasto per tornare al sistema"; then the program ends.
-[[noreturn]] void EndAfterError(int status);

@@ -2,25 +2,12 @@
 
 #include <cstring>
 
-#include "console/code_page.h"
 #include "console/console_state.h"
-#include "console/key_input.h"
 #include "console/number_format.h"
 #include "console/run_time_error.h"
-#include "console/stream_io.h"
-
-void ResetConsole(int inputFd, int outputFd) {
-  console = ConsoleState{};
-  std::memset(console.cells, kBlank, sizeof console.cells);
-  console.inputFd = inputFd;
-  console.outputFd = outputFd;
-  DiscardTypedKeys();
-  DiscardPendingOutput();
-}
+#include "console/stream_output.h"
 
 namespace {
-
-bool WritesStream() { return !console.outputIsTerminal; }
 
 void BlankRow(int row) { std::memset(console.cells[row - 1], kBlank, kScreenColumns); }
 
@@ -42,26 +29,7 @@ void ScrollWindow() {
   std::memmove(console.cells[0], console.cells[1], std::size_t{kWindowRows - 1} * kScreenColumns);
   BlankRow(kWindowRows);
   ++console.scrollCount;
-  ++console.scrollsSinceDraw;
-}
-
-// A redirected output gets ASCII as it is and the code page's other
-// characters (the à of the messages) in UTF-8.
-void StreamWrite(unsigned char code) {
-  if (!WritesStream()) return;
-  if (code < 128) {
-    const char byte = static_cast<char>(code);
-    WriteOutput(std::string_view(&byte, 1));
-  } else {
-    WriteOutput(GlyphUtf8(code));
-  }
-  ++console.streamColumn;
-}
-
-void StreamLineAdvance() {
-  if (!WritesStream()) return;
-  WriteOutput("\r\n");
-  console.streamColumn = 1;
+  ++screenChanges.scrolls;
 }
 
 // The item rule: an item that starts after column 1 and would not end on the
@@ -72,9 +40,7 @@ void PrintItem(std::string_view text, bool endLine) {
   if (console.cursorColumn > 1 && console.cursorColumn + length - 1 > kScreenColumns) {
     ScreenLineAdvance();
   }
-  if (WritesStream() && console.streamColumn > 1 && console.streamColumn + length - 1 > kScreenColumns) {
-    StreamLineAdvance();
-  }
+  StreamStartItem(length);
   WriteCharacters(text);
   if (endLine) LineAdvance();
 }
@@ -99,7 +65,7 @@ void ScreenWrite(unsigned char code) {
 
 void WriteCharacter(unsigned char code) {
   ScreenWrite(code);
-  StreamWrite(code);
+  StreamWriteCharacter(code);
 }
 
 void WriteCharacters(std::string_view text) {
@@ -117,14 +83,14 @@ void ClearScreen(CodePlace where) {
   if (console.functionKeyRow) DrawFunctionKeyRow();
   console.cursorRow = 1;
   console.cursorColumn = 1;
-  console.clearedSinceDraw = true;
-  console.scrollsSinceDraw = 0;
+  screenChanges.cleared = true;
+  screenChanges.scrolls = 0;
 }
 
 void Locate(int row, int column, CodePlace where) {
   MarkStatement(where);
   const int lastRow = console.functionKeyRow ? kWindowRows : kScreenRows;
-  if (row < 1 || row > lastRow || column < 1 || column > kScreenColumns) RaiseError(5);
+  if (row < 1 || row > lastRow || column < 1 || column > kScreenColumns) RaiseError(kIllegalFunctionCall);
   console.cursorRow = row;
   console.cursorColumn = column;
 }
@@ -152,7 +118,23 @@ void SetFunctionKeyRow(bool on) {
 }
 
 void Beep() {
-  if (console.outputIsTerminal) ++console.bellsSinceDraw;
+  if (streams.outputIsTerminal) ++screenChanges.bells;
+}
+
+void SetCursor(int row, int column) {
+  console.cursorRow = row;
+  console.cursorColumn = column;
+}
+
+void ShowCursor(bool shown, bool insert) {
+  console.cursorShown = shown;
+  console.insertCursor = insert;
+}
+
+void ResetScreen() {
+  console = ConsoleState{};
+  std::memset(console.cells, kBlank, sizeof console.cells);
+  screenChanges = ScreenChanges{};
 }
 
 void EndProgram() { throw ProgramExit{0}; }

@@ -18,7 +18,7 @@ void PrintText(std::string_view text, bool endLine, CodePlace where = CodePlace:
 void PrintNumber(float value, bool endLine, CodePlace where = CodePlace::Here());
 
 // Writes one character at the cursor, advancing the line first from column 81;
-// a redirected output gets the byte.
+// a redirected output gets it too.
 void WriteCharacter(unsigned char code);
 
 // The same on the screen only: a redirected output gets nothing.
@@ -36,6 +36,16 @@ void SetFunctionKeyRow(bool on);
 
 // The terminal's bell.
 void Beep();
+
+// Places the cursor with no check (the line editor's cursor).
+void SetCursor(int row, int column);
+
+// Shows or hides the cursor, in its insert or overwrite shape.
+void ShowCursor(bool shown, bool insert);
+
+// The screen at program start: blank, the cursor at the top left, nothing
+// changed since a draw.
+void ResetScreen();
 
 // Ends the program with exit status 0; the screen keeps what it shows.
 [[noreturn]] void EndProgram();

@@ -1,20 +1,43 @@
-// Byte input and output of the standard streams, buffered.
+// Byte input and output of the standard streams, buffered. Nothing here
+// handles signals or draws: a wait that a signal ends says so to its caller.
 #pragma once
 
 #include <string_view>
 
-// The next byte of the standard input, or -1 at its end. A failure of the
-// device raises its run-time error. Pending output is written first.
-int ReadInputByte();
+enum class InputWait {
+  Ready,    // input can be taken (bytes, or the end of the input)
+  Event,    // a signal was recorded: its events are to be handled
+  Timeout,  // nothing came within the time
+};
 
-// True when a byte of input is already waiting (read or readable at once).
+// Waits until input can be taken, a signal is recorded, or `milliseconds`
+// have passed (-1: no limit). Returns Ready at once while bytes are buffered.
+InputWait WaitForInput(int milliseconds);
+
+enum class InputFill {
+  Bytes,    // bytes were read into the buffer
+  End,      // the input has ended
+  Nothing,  // nothing could be read now (an interrupted or non-blocking read)
+};
+
+// Reads what the input offers into the empty buffer. A failure of the device
+// raises its run-time error.
+InputFill FillInput();
+
+// True while read-ahead bytes wait in the buffer.
+bool InputBuffered();
+
+// The next buffered byte; only while InputBuffered().
+unsigned char TakeInputByte();
+
+// True when a byte of input is already waiting (buffered or readable at once).
 bool InputPending();
 
 // Forgets every byte of input read ahead and not yet taken.
 void DiscardBufferedInput();
 
 // Queues bytes for the standard output.
-void WriteOutput(std::string_view bytes);
+void QueueOutput(std::string_view bytes);
 
 // Writes the queued bytes. A failure of the device raises its run-time error;
 // from then on output is dropped.
@@ -22,9 +45,3 @@ void FlushOutput();
 
 // Forgets the queued bytes.
 void DiscardPendingOutput();
-
-// Writes what is queued and ignores any failure: for the last words of the program.
-void FlushOutputQuietly();
-
-// Waits up to `milliseconds` for input; true when a byte is waiting.
-bool WaitForInput(int milliseconds);

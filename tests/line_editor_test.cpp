@@ -45,10 +45,10 @@ class LineEditor : public ConsoleFixture {
   // as a terminal that is never drawn, so that the beeps are kept.
   LineEnd Edit(const std::string& keys, std::string& entry) {
     StartConsole(keys);
-    console.outputIsTerminal = true;
+    streams.outputIsTerminal = true;
     Locate(3, 20);
     const LineEnd end = EditLine(entry);
-    console.outputIsTerminal = false;
+    streams.outputIsTerminal = false;
     return end;
   }
 };
@@ -92,7 +92,7 @@ TEST_F(LineEditor, EditingKeysGiveTheirEntries) {
       {"a 256th character", full + "b" + kEnter, full, 1},
       {"Right at 255", full + kRight + kEnter, full, 1},
       {"insert at 255", full + kHome + kInsert + "b" + kEnter, full, 1},
-      {"overwrite at 255, first", full + kHome + "b" + kEnter, "b" + std::string(254, 'a'), 0},
+      {"overwrite at 255, first", full + kHome + "b" + kEnter, std::string("b").append(254, 'a'), 0},
       {"overwrite at 255, last", full + kLeft + "b" + kEnter, std::string(254, 'a') + "b", 0},
       {"an entry ending in column 80", std::string(61, 'z') + kEnter, std::string(61, 'z'), 0},
       // Word moves, shown by an X inserted where they land.
@@ -109,13 +109,18 @@ TEST_F(LineEditor, EditingKeysGiveTheirEntries) {
       {"word right from a blank", wordy + kHome + Repeat(kRight, 8) + kWordRight + kInsert + "X" + kEnter,
        "one two3  Xfour", 0},
       {"word left ends insert mode", wordy + kInsert + kWordLeft + "X" + kEnter, "one two3  Xour", 0},
+      // Digits are word characters: a word of digits alone is a word.
+      {"word left onto digits", std::string("ab 12 cd") + Repeat(kWordLeft, 2) + kInsert + "X" + kEnter,
+       "ab X12 cd", 0},
+      {"word right onto digits", std::string("ab 12 cd") + kHome + kWordRight + kInsert + "X" + kEnter,
+       "ab X12 cd", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string entry = "old";
     ASSERT_EQ(Edit(c.keys, entry), LineEnd::Enter);
     EXPECT_EQ(entry, c.entry);
-    EXPECT_EQ(console.bellsSinceDraw, c.beeps);
+    EXPECT_EQ(screenChanges.bells, c.beeps);
     // The screen shows the entry from its origin; what it no longer covers is blank.
     EXPECT_EQ(Cells(3, 20, entry.size() + 12), entry + Blanks(12));
     // Enter leaves the cursor right after the entry, on column 81 when it ends in 80.
@@ -309,7 +314,8 @@ TEST_F(Prompt, AnEntryWrapsPastColumn80AndScrollsPastRow24) {
   Locate(24, 70);
   std::string text;
   PromptedInput("Q", text);
-  const std::string entry = "Z" + letters.substr(1);
+  std::string entry = letters;
+  entry.front() = 'Z';
   EXPECT_EQ(text, entry);
   EXPECT_EQ(RowText(20), "row 22");
   EXPECT_EQ(RowText(21), "row 23");
@@ -366,7 +372,7 @@ TEST_F(Prompt, CtrlTSwitchesTheFunctionKeyRow) {
 }
 
 // The interrupt puts the cursor after the entry, shows "*Interruzione*" there
-// and ends the program with status 0.
+// and ends the program with status 130, as a shell reports Ctrl+C.
 TEST_F(Prompt, InterruptEndsTheProgramAfterTheEntry) {
   StartConsole(std::string("12") + kLeft + kLeft + kInterrupt);
   std::string text = "before";
@@ -374,7 +380,7 @@ TEST_F(Prompt, InterruptEndsTheProgramAfterTheEntry) {
     PromptedInput("Q", text);
     ADD_FAILURE() << "the prompt returned";
   } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.status, 0);
+    EXPECT_EQ(exit.status, 130);
   }
   EXPECT_EQ(text, "before");
   EXPECT_EQ(RowText(1), "Q? 12*Interruzione*");

@@ -1,17 +1,77 @@
 #!/usr/bin/env bash
-# Builds the Debian package, unpacks it into a scratch root and runs the
-# installed program on a stream session.
+# Builds the Debian package and checks it as a distribution would: its control
+# fields, its documentation, a stripped binary and lintian's verdict; then
+# unpacks it into a scratch root and runs the installed program.
+# Usage: package_test.sh <build folder> <source folder>
 set -euo pipefail
 build=$1
+source=$2
+# 77: ctest reports the test skipped, with this reason in its output.
+for tool in dpkg-deb dpkg-shlibdeps lintian readelf gzip file; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-command -v dpkg >/dev/null || { echo "dpkg not available: skipped"; exit 0; }
-(cd "$build" && cpack -G DEB -B "$scratch/package" >/dev/null)
+
+fail() {
+  echo "package test failed: $*" >&2
+  exit 1
+}
+
+(cd "$build" && cpack -G DEB -B "$scratch/package" >"$scratch/cpack.log" 2>&1) || {
+  cat "$scratch/cpack.log"
+  fail "cpack could not build the package"
+}
 deb=$(ls "$scratch"/package/*.deb)
-dpkg -x "$deb" "$scratch/root"
-test -x "$scratch/root/usr/bin/rurovi"
-test -f "$scratch/root/usr/share/man/man1/rurovi.1"
-out=$(printf '3\n100\n2\n1\n0.5\n\n0\n' | "$scratch/root/usr/bin/rurovi")
-grep -q " Numero di spire totali  69 " <<<"$out"
-grep -q " Numero  3  strati da  20  spire + le restanti." <<<"$out"
-echo "package installs and runs"
+field() { dpkg-deb -f "$deb" "$1"; }
+dpkg-deb -I "$deb"
+
+# The control fields.
+version=$(field Version)
+[ -n "$version" ] || fail "no version"
+depends=$(field Depends)
+grep -Eq '(^|, )libc6 \(>= [0-9]+\.[0-9]+\)' <<<"$depends" || fail "no versioned libc6 dependency: '$depends'"
+maintainer=$(field Maintainer)
+configured=$(sed -n 's/^RUROVI_PACKAGE_MAINTAINER:STRING=//p' "$build/CMakeCache.txt")
+[ "$maintainer" = "$configured" ] || fail "maintainer '$maintainer', configured '$configured'"
+if grep -q localhost <<<"$maintainer"; then fail "maintainer on localhost: $maintainer"; fi
+description=$(field Description)
+[ "$(head -n 1 <<<"$description")" = "winding data for air-core coils" ] || fail "synopsis: $description"
+[ "$(wc -l <<<"$description")" -ge 3 ] || fail "no extended description: $description"
+
+# A packager's maintainer reaches the package's configuration.
+cmake -S "$source" -B "$scratch/packager" -DRUROVI_TESTS=OFF -DRUROVI_BENCH=OFF \
+  "-DRUROVI_PACKAGE_MAINTAINER=Jane Packager <jane@packagers.example.org>" >/dev/null
+grep -q 'CPACK_DEBIAN_PACKAGE_MAINTAINER "Jane Packager <jane@packagers.example.org>"' \
+  "$scratch/packager/CPackConfig.cmake" || fail "RUROVI_PACKAGE_MAINTAINER does not set the maintainer"
+
+# The files.
+root=$scratch/root
+dpkg -x "$deb" "$root"
+doc=$root/usr/share/doc/rurovi
+test -x "$root/usr/bin/rurovi" || fail "no program"
+test ! -e "$root/usr/share/man/man1/rurovi.1" || fail "the manual page is not compressed"
+gzip -t "$root/usr/share/man/man1/rurovi.1.gz" || fail "the manual page is no gzip file"
+zcat "$root/usr/share/man/man1/rurovi.1.gz" | grep -q "^\.TH RUROVI 1 .*\"rurovi $version\"" ||
+  fail "the manual page does not name version $version"
+gzip -t "$doc/changelog.gz" || fail "the changelog is no gzip file"
+zcat "$doc/changelog.gz" | head -n 1 | grep -q "^rurovi ($version) " || fail "the changelog's latest entry is not $version"
+head -n 1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+  fail "the copyright file is not machine-readable"
+grep -q '^License: Expat$' "$doc/copyright" || fail "the copyright file names no licence"
+# The licence's terms, as the copyright file holds them.
+diff <(sed -n '/^Permission/,$p' "$source/LICENSE") \
+  <(sed -n '/^ Permission/,$p' "$doc/copyright" | sed 's/^ //; s/^\.$//') ||
+  fail "the copyright file does not hold the licence's terms"
+sections=$(readelf -S -W "$root/usr/bin/rurovi")
+if grep -Eq '\.symtab|\.debug_|\.comment' <<<"$sections"; then fail "the binary is not stripped"; fi
+
+# lintian: no error and no warning.
+lintian --display-info --fail-on error,warning "$deb" || fail "lintian"
+
+# The installed program runs.
+[ "$("$root/usr/bin/rurovi" --version)" = "rurovi $version" ] || fail "--version is not $version"
+out=$(printf '3\n100\n2\n1\n0.5\n\n0\n' | "$root/usr/bin/rurovi")
+grep -q " Numero di spire totali  69 " <<<"$out" || fail "the installed program computes wrong"
+grep -q " Numero  3  strati da  20  spire + le restanti." <<<"$out" || fail "the installed program computes wrong"
+echo "package sound, installs and runs"

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -29,7 +30,7 @@ std::string FunctionKeyRow() {
   std::string row(kScreenColumns, ' ');
   for (int key = 1; key <= 10; ++key) {
     const std::string number = std::to_string(key);
-    row.replace(static_cast<std::size_t>(key - 1) * 8, number.size(), number);
+    std::copy(number.begin(), number.end(), row.begin() + (key - 1) * 8);
   }
   return row;
 }

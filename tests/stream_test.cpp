@@ -190,16 +190,16 @@ INSTANTIATE_TEST_SUITE_P(
         Transcript{"EndOfInputAtFirstPrompt", "", kMainMenu + k62, 62},
         Transcript{"EndOfInputDropsThePartLine", "12", kMainMenu + k62, 62},
         Transcript{"EndOfInputFromAFile", "4\r", kMainMenu + "4\r\n" + kMainMenu + k62, 62, InputKind::File},
-        Transcript{"Interrupt", "12\x03", kMainMenu + "12*Interruzione*", 0},
-        Transcript{"InterruptWithThePositionInside", "12\x0b\x03", kMainMenu + "12*Interruzione*", 0},
+        Transcript{"Interrupt", "12\x03", kMainMenu + "12*Interruzione*", 130},
+        Transcript{"InterruptWithThePositionInside", "12\x0b\x03", kMainMenu + "12*Interruzione*", 130},
         Transcript{"InterruptEndsDespiteMoreInput",
                    "1\x03"
                    "0\r",
-                   kMainMenu + "1*Interruzione*", 0},
+                   kMainMenu + "1*Interruzione*", 130},
         Transcript{"InterruptAfterTheTrapIsArmed", kShortZeroWireInput + "3\r5\x03",
                    kMainMenu + kShortZeroWire + kMainMenu + "3\r\n" +
                        " Valore induttanza in micro Henry (> 20uH) ? 5*Interruzione*",
-                   0},
+                   130},
         Transcript{"EndOfInputAtContinuePrompt", kShortCoilInput, kMainMenu + kShortCoil, 0},
         // The trap is armed, but an end of input is never trapped: no endless menu.
         Transcript{"EndOfInputAtMenuAfterTheTrapIsArmed", kShortZeroWireInput,

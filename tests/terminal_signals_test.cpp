@@ -5,13 +5,17 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/process.h"
 #include "support/tmux.h"
@@ -41,7 +45,7 @@ class Wrapper {
     script.close();
     chmod((dir_ + "/rurovi.sh").c_str(), 0755);
   }
-  ~Wrapper() { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  ~Wrapper() { std::filesystem::remove_all(dir_); }
   std::string Path() const { return dir_ + "/rurovi.sh"; }
   std::string File(const std::string& name) const { return dir_ + "/" + name; }
   pid_t Pid() const {
@@ -61,13 +65,31 @@ class Wrapper {
   std::string dir_;
 };
 
-bool WaitForFile(const std::string& path) {
+bool WaitUntil(const std::function<bool()>& done) {
   const auto deadline = std::chrono::steady_clock::now() + Tmux::kWait;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (std::ifstream(path).good()) return true;
+    if (done()) return true;
     std::this_thread::sleep_for(20ms);
   }
   return false;
+}
+
+bool WaitForFile(const std::string& path) {
+  return WaitUntil([&] { return std::ifstream(path).good(); });
+}
+
+// Writes a file for the job shell under its final name at once.
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path + ".part") << text;
+  std::rename((path + ".part").c_str(), path.c_str());
+}
+
+// The state letter of a process: R running, S sleeping, T stopped, ...
+char ProcessState(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  return close == std::string::npos || close + 2 >= text.size() ? '?' : text[close + 2];
 }
 
 // `stty -g` of a terminal, read from outside the program.
@@ -88,6 +110,37 @@ bool Shows(Tmux& tmux, int row, const std::string& text) {
   EXPECT_TRUE(shown) << last;
   return shown;
 }
+
+// Waits until the program has the terminal in raw mode again after a stop.
+bool TakesRawModeAgain(const Wrapper& wrapper, const Tmux& tmux) {
+  const bool raw = WaitUntil([&] { return SettingsOf(wrapper.Tty()) != tmux.SettingsBefore(); });
+  EXPECT_TRUE(raw) << "raw mode is not taken again";
+  return raw;
+}
+
+// Stops the job by SIGTSTP and checks that the terminal is given back.
+bool StopsAndGivesBack(const Wrapper& wrapper, Tmux& tmux) {
+  if (kill(wrapper.Pid(), SIGTSTP) != 0) return false;
+  const bool stopped = WaitForFile(wrapper.File("stopped"));
+  EXPECT_TRUE(stopped) << "the program did not stop";
+  if (!stopped) return false;
+  EXPECT_EQ(SettingsOf(wrapper.Tty()), tmux.SettingsBefore());
+  const Screen screen = tmux.Capture();
+  EXPECT_TRUE(screen.cursor.visible) << screen;
+  return true;
+}
+
+// The multilayer inputs whose layer loop runs longest, all but the last Enter.
+bool TypeLongCalculation(Tmux& tmux) {
+  tmux.SendKeys({"2", "Enter"});
+  if (!Shows(tmux, 1, " Valore induttanza in micro Henry (> 20uH) ?")) return false;
+  tmux.SendKeys({"1E20", "Enter", "1", "Enter", "0.1", "Enter", "1"});
+  Screen last;
+  const bool typed = tmux.WaitForText(" Diametro del filo smaltato in mm ? 1", Tmux::kWait, &last);
+  EXPECT_TRUE(typed) << last;
+  return typed;
+}
+
 
 // The keys of an xterm-like terminal decode the same under every TERM that
 // tmux and its users set: the editing keys change the entry as they should.
@@ -151,6 +204,9 @@ TEST_P(EndSignal, GivesTheTerminalBack) {
   const Screen after = tmux.Capture();
   EXPECT_TRUE(after.cursor.visible) << after;
   EXPECT_EQ(after.Row(1), " Valore induttanza in micro Henry (> 20uH) ? 12") << after;
+  // The shell's prompt starts on a fresh line below the program's last row.
+  EXPECT_EQ(after.cursor.row, 2) << after;
+  EXPECT_EQ(after.cursor.column, 1) << after;
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT));
@@ -194,12 +250,159 @@ TEST(StopSignal, StopsWithTheTerminalGivenBack) {
   const Screen stopped = tmux.Capture();
   EXPECT_TRUE(stopped.cursor.visible) << stopped;
   EXPECT_EQ(stopped.Row(14), kPrompt + " 12") << stopped;
-  std::ofstream(wrapper.File("resume")).put('\n');
+  WriteFile(wrapper.File("resume"), "fg\n");
+  ASSERT_TRUE(TakesRawModeAgain(wrapper, tmux));
   ASSERT_TRUE(Shows(tmux, 14, kPrompt + " 12"));
   tmux.SendKeys({"3"});
   ASSERT_TRUE(Shows(tmux, 14, kPrompt + " 123"));
-  EXPECT_NE(SettingsOf(wrapper.Tty()), tmux.SettingsBefore());  // raw mode again
   tmux.SendKeys({"BSpace", "BSpace", "BSpace", "0", "Enter"});
+  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
+  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+}
+
+// A stop that comes while a calculation runs is handled once it is done:
+// the terminal is given back, and after the continue raw mode and the screen
+// come back and keys are answered. (This calculation meets its overflow
+// after half a second and the trap goes back to the main menu.)
+TEST(StopSignal, DuringALongCalculation) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  Wrapper wrapper("xterm-256color", true);
+  Tmux tmux;
+  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  ASSERT_TRUE(TypeLongCalculation(tmux));
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(StopsAndGivesBack(wrapper, tmux));
+  WriteFile(wrapper.File("resume"), "fg\n");
+  ASSERT_TRUE(TakesRawModeAgain(wrapper, tmux));
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  ASSERT_TRUE(Shows(tmux, 1, " CALCOLO NUMERO SPIRE RUROVI CILINDRICHE AVVOLTE IN ARIA"));
+  tmux.SendKeys({"0", "Enter"});
+  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
+  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+}
+
+// Stops that come right after keys, while they are read, decoded and drawn:
+// every one gives the terminal back, and every continue takes it again with
+// the entry as typed.
+TEST(StopSignal, RightAfterKeys) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  Wrapper wrapper("xterm-256color", true);
+  Tmux tmux;
+  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  std::string typed;
+  for (int round = 0; round < 4; ++round) {
+    const std::string keys = round % 2 == 0 ? "ab" : "1";
+    typed += keys;
+    tmux.SendKeys({keys});
+    ASSERT_TRUE(StopsAndGivesBack(wrapper, tmux));
+    WriteFile(wrapper.File("resume"), "fg\n");
+    ASSERT_TRUE(TakesRawModeAgain(wrapper, tmux));
+    ASSERT_TRUE(Shows(tmux, 14, kPrompt + " " + typed));
+  }
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  tmux.SendKeys({"0", "Enter"});
+  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
+  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+}
+
+// bg and then fg: in the background the program leaves the terminal alone
+// and is not stopped again; in the foreground it takes raw mode again.
+TEST(StopSignal, BackgroundThenForeground) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  Wrapper wrapper("xterm-256color", true);
+  Tmux tmux;
+  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  tmux.SendKeys({"12"});
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt + " 12"));
+  ASSERT_TRUE(StopsAndGivesBack(wrapper, tmux));
+  WriteFile(wrapper.File("resume"), "bg\n");
+  ASSERT_TRUE(WaitForFile(wrapper.File("background")));
+  ASSERT_TRUE(WaitUntil([&] { return ProcessState(wrapper.Pid()) == 'S'; }))
+      << "state " << ProcessState(wrapper.Pid());
+  EXPECT_EQ(SettingsOf(wrapper.Tty()), tmux.SettingsBefore());
+  WriteFile(wrapper.File("fg"), "\n");
+  ASSERT_TRUE(TakesRawModeAgain(wrapper, tmux));
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt + " 12"));
+  tmux.SendKeys({"3"});
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt + " 123"));
+  tmux.SendKeys({"BSpace", "BSpace", "BSpace", "0", "Enter"});
+  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
+  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+}
+
+// A resize while a calculation runs is handled before the next screen is
+// drawn: the main menu that the trap goes back to is drawn for the new size.
+TEST(ResizeSignal, DuringALongCalculation) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  Wrapper wrapper("xterm-256color");
+  Tmux tmux;
+  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  ASSERT_TRUE(TypeLongCalculation(tmux));
+  tmux.SendKeys({"Enter"});
+  tmux.Resize(40, 25);
+  Screen last;
+  ASSERT_TRUE(tmux.WaitForRow(14, kPrompt, Tmux::kWait, &last)) << last;
+  // Every row cut at column 40, nothing wrapped onto the next row.
+  const std::vector<std::string> expected = support::RowsWith({{1, " CALCOLO NUMERO SPIRE RUROVI CILINDRICHE"},
+                                                               {2, "                     Calcolo spire in ar"},
+                                                               {5, "         <-1->  RUROVI A UNO STRATO"},
+                                                               {7, "         <-2->  RUROVI MULTISTRATO"},
+                                                               {9, "         <-3->  RUROVI CORTE A 1 O PIU`"},
+                                                               {11, "         <-0->  PER FINIRE"},
+                                                               {14, kPrompt}});
+  EXPECT_EQ(last.rows, expected) << last;
+  tmux.SendKeys({"0", "Enter"});
+  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
+  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+}
+
+// Resizes that come at every moment, while keys are read, decoded and drawn
+// and while the program waits: the screen ends right for the last size and
+// the program goes on answering keys.
+TEST(ResizeSignal, WhileKeysAreDrawn) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  Wrapper wrapper("xterm-256color");
+  Tmux tmux;
+  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  const pid_t pid = wrapper.Pid();
+  ASSERT_GT(pid, 0);
+  std::atomic<bool> stop{false};
+  std::thread signals([&] {
+    while (!stop) {
+      kill(pid, SIGWINCH);
+      std::this_thread::sleep_for(1ms);
+    }
+  });
+  for (int round = 0; round < 10; ++round) {
+    tmux.SendKeys({"abcdefghij", "Home", "End", "BSpace"});
+    if (round == 5) tmux.Resize(60, 20);
+  }
+  stop = true;
+  signals.join();
+  // The entry as typed; the terminal's 60 columns cut the screen's 80.
+  std::string entry;
+  for (int round = 0; round < 10; ++round) entry += "abcdefghi";
+  const std::string line = kPrompt + " " + entry;
+  Screen last;
+  EXPECT_TRUE(tmux.WaitFor(
+      [&](const Screen& screen) {
+        return screen.Row(14) == line.substr(0, 60) && screen.Row(15) == line.substr(80, 60) &&
+               screen.rows.size() == 20;
+      },
+      Tmux::kWait, &last))
+      << last;
+  EXPECT_EQ(last.Row(1), " CALCOLO NUMERO SPIRE RUROVI CILINDRICHE AVVOLTE IN ARIA") << last;
+  tmux.Resize(80, 25);
+  ASSERT_TRUE(Shows(tmux, 14, line.substr(0, 80)));
+  tmux.SendKeys({"Escape"});  // alone: a key right after it would read as Alt with it
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  tmux.SendKeys({"0", "Enter"});
   EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
   EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
 }

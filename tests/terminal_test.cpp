@@ -353,8 +353,12 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, TerminalCalculation,
     testing::Values(
         Calculation{"ShortCoil", {"3", "100", "2", "1", "0.5"}, kShortCoilResults, {"x"}, MainMenuRows()},
-        Calculation{
-            "Multilayer", {"2", "1000", "2", "3", "0.5"}, kMultilayerResults, {"PPage", "a"}, MainMenuRows()},
+        // The keys that give nothing are ignored by the continue prompt; "a" continues.
+        Calculation{"Multilayer",
+                    {"2", "1000", "2", "3", "0.5"},
+                    kMultilayerResults,
+                    {"PPage", "NPage", "C-PPage", "BTab", "M-1", "M--", "a"},
+                    MainMenuRows()},
         Calculation{"SameLengthShape",
                     {"1", "1", "10", "1"},
                     ShapeScreen("1", {{7, " Valore induttanza in micro Henry ? 10"},
@@ -401,7 +405,7 @@ TEST_F(Terminal, InterruptAtAPrompt) {
   interrupted[14] = "Premere un tasto per tornare al sistema";
   ASSERT_TRUE(ExpectScreen(interrupted, Cursor{15, 40, false}));
   // Keys during the pause are dropped; keep pressing until one is taken.
-  EXPECT_EQ(tmux_.PressUntilExit("x"), std::optional<int>(0));
+  EXPECT_EQ(tmux_.PressUntilExit("x"), std::optional<int>(130));
   Screen last;
   EXPECT_TRUE(tmux_.WaitFor([&](const Screen& s) { return s.cursor.visible; }, Tmux::kWait, &last)) << last;
   EXPECT_EQ(last.Row(14), kMenuPrompt + " 12*Interruzione*");

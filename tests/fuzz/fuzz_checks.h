@@ -19,12 +19,14 @@
 #include <vector>
 
 #include "coils/program.h"
+#include "console/console_session.h"
 #include "console/console_state.h"
 #include "console/keys.h"
 #include "console/line_editor.h"
 #include "console/number_entry.h"
 #include "console/prompted_input.h"
 #include "console/run_time_error.h"
+#include "console/screen.h"
 #include "fuzz/editor_reference.h"
 #include "fuzz/item_reference.h"
 #include "fuzz/key_encodings.h"
@@ -287,7 +289,7 @@ struct EditorFollower {
     CompareCells();
     if (console.functionKeyRow != functionKeyRow) return Fail("the function-key row is not as switched");
     if (keys) {
-      const int bells = console.bellsSinceDraw - bellsAtRead;
+      const int bells = screenChanges.bells - bellsAtRead;
       if (bells != line.bells)
         return Fail(std::to_string(bells) + " bells for the key, expected " + std::to_string(line.bells));
     }
@@ -314,7 +316,7 @@ struct EditorFollower {
     press = read;
     havePress = true;
     ++keysRead;
-    bellsAtRead = console.bellsSinceDraw;
+    bellsAtRead = screenChanges.bells;
   }
 };
 
@@ -339,10 +341,9 @@ inline std::string EditLines(std::string_view bytes, bool keys, int row, int col
   InputFile& file = InputFile::Get();
   if (!file.Load(bytes)) return "the input file could not be written";
   ResetConsole(file.fd(), file.nullFd());
-  console.inputIsTerminal = keys;
-  console.outputIsTerminal = keys;
-  console.cursorRow = row;
-  console.cursorColumn = column;
+  streams.inputIsTerminal = keys;
+  streams.outputIsTerminal = keys;
+  SetCursor(row, column);
   EditorFollower follower;
   follower.input = bytes;
   follower.keys = keys;
@@ -373,8 +374,8 @@ inline std::string EditLines(std::string_view bytes, bool keys, int row, int col
     if (lines == bytes.size()) failure = "more lines than bytes of input";
   }
   editorFollower = nullptr;
-  console.inputIsTerminal = false;
-  console.outputIsTerminal = false;
+  streams.inputIsTerminal = false;
+  streams.outputIsTerminal = false;
   if (failure.empty() && keyReaderWrapped && !bytes.empty() && follower.keysRead == 0)
     failure = "the editor read its keys past the wrapped key reader";
   if (!failure.empty()) return (keys ? "keys: " : "bytes: ") + failure;
@@ -404,8 +405,8 @@ inline std::string CheckLineEditor(std::string_view bytes) {
         failure = "the editor ended the program with status " + std::to_string(end.status);
       }
       editorFollower = nullptr;
-      console.inputIsTerminal = false;
-      console.outputIsTerminal = false;
+      streams.inputIsTerminal = false;
+      streams.outputIsTerminal = false;
       if (!failure.empty()) return failure;
     }
   }
@@ -571,10 +572,7 @@ inline std::string CheckProgram(std::string_view bytes) {
   if (expected < 0) return session.failure;
   if (status != expected)
     return "exit status " + std::to_string(status) + ", expected " + std::to_string(expected);
-  if (!session.rawEcho) {
-    if (std::string failure = CheckOutputBytes(output); !failure.empty()) return failure;
-  }
-  return {};
+  return CheckOutputBytes(output);
 }
 
 // ---------------------------------------------------------------------------

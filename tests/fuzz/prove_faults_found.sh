@@ -18,7 +18,7 @@ trap 'rm -rf "$work"' EXIT
 # The sources as they stand, tracked or new, without build folders.
 mkdir "$work/src"
 (cd "$root" && git ls-files -co --exclude-standard -z | tar --null -T - -cf -) | tar -xf - -C "$work/src"
-cmake -S "$work/src" -B "$work/build" -DCMAKE_CXX_COMPILER=clang++ -DRUROVI_FUZZ=ON -DRUROVI_TESTS=OFF \
+cmake -S "$work/src" -B "$work/build" -DCMAKE_CXX_COMPILER=clang++ -DRUROVI_FUZZ=ON -DRUROVI_WERROR=ON -DRUROVI_TESTS=OFF \
   -DRUROVI_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=(number_entry_fuzz text_item_fuzz line_editor_fuzz key_decoder_fuzz program_fuzz)
 build_targets() { cmake --build "$work/build" --parallel 4 --target "${targets[@]}" >/dev/null; }

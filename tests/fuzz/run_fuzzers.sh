@@ -47,7 +47,7 @@ if ! links_fuzzer; then
 fi
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DRUROVI_FUZZ=ON -DRUROVI_TESTS=OFF \
+  cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DRUROVI_FUZZ=ON -DRUROVI_WERROR=ON -DRUROVI_TESTS=OFF \
     -DRUROVI_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$build" --parallel 4 --target "${targets[@]}" >/dev/null

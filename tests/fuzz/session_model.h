@@ -20,13 +20,10 @@
 namespace session_model {
 
 // The status after an interrupt.
-inline constexpr int kInterruptStatus = 0;
+inline constexpr int kInterruptStatus = 130;
 
-// The entry is echoed to a redirected output when its line ends. Each of its
-// characters must come out as the UTF-8 of its glyph; the echo still writes
-// the raw bytes of characters outside printable ASCII, which is tolerated
-// here and reported apart (`rawEcho`).
-inline constexpr bool kRawEchoTolerated = true;
+// The entry is echoed to a redirected output when its line ends, each of its
+// characters as the UTF-8 of its glyph.
 
 inline constexpr std::string_view kMainMenu =
     " CALCOLO NUMERO SPIRE RUROVI CILINDRICHE AVVOLTE IN ARIA\r\n"
@@ -69,7 +66,6 @@ class Session {
   }
 
   std::string failure;
-  bool rawEcho = false;  // the echo wrote a raw byte instead of its glyph
 
  private:
   std::string_view input_;
@@ -158,16 +154,7 @@ class Session {
         if (!Expect(std::string_view(&c, 1))) return;
         continue;
       }
-      const std::string glyph = key_encodings::GlyphOf(code);
-      if (output_.substr(at_, glyph.size()) == glyph) {
-        at_ += glyph.size();
-      } else if (kRawEchoTolerated && at_ < output_.size() && output_[at_] == c) {
-        rawEcho = true;
-        ++at_;
-      } else {
-        Expect(glyph);
-        return;
-      }
+      if (!Expect(key_encodings::GlyphOf(code))) return;
     }
   }
 

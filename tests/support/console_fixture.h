@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "console/console_state.h"
+#include "console/console_session.h"
+#include "console/run_time_error.h"
 #include "console/stream_io.h"
 
 class ConsoleFixture : public ::testing::Test {
@@ -18,14 +20,14 @@ class ConsoleFixture : public ::testing::Test {
   void SetUp() override { StartConsole(""); }
 
   void TearDown() override {
-    FlushOutputQuietly();
+    FlushQuietly();
     CloseStreams();
   }
 
   // Starts the console afresh with `keys` as the whole of its input.
   void StartConsole(std::string_view keys) {
     // Output a former console left queued is not this test's.
-    FlushOutputQuietly();
+    FlushQuietly();
     CloseStreams();
     int input[2];
     int output[2];
@@ -78,6 +80,13 @@ class ConsoleFixture : public ::testing::Test {
   static std::string Blanks(std::size_t count) { return std::string(count, ' '); }
 
  private:
+  static void FlushQuietly() {
+    try {
+      FlushOutput();
+    } catch (const RunTimeError&) {
+    }
+  }
+
   void CloseStreams() {
     for (int* fd : {&inputFd_, &outputFd_, &drainFd_}) {
       if (*fd >= 0) close(*fd);

@@ -2,8 +2,10 @@
 // terminal's foreground job in a process group of its own, so that a stop
 // signal really stops it. When the job stops the shell takes the terminal
 // back, writes the file "stopped" and waits for the file "resume"; then it
-// gives the terminal to the job again and continues it. At the job's end the
-// shell exits with its status. The job's process id goes into the file
+// gives the terminal to the job again and continues it. A "resume" that holds
+// "bg" continues the job in the background first, as the shell's bg does, and
+// writes "background"; the file "fg" then brings it to the foreground and
+// continues it again. At the job's end the shell exits with its status. The job's process id goes into the file
 // "pid", the terminal's name into "tty".
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -55,8 +58,20 @@ int main(int argc, char** argv) {
       tcsetpgrp(STDIN_FILENO, getpgrp());
       if (FILE* mark = std::fopen("stopped", "w")) std::fclose(mark);
       while (!Exists("resume")) usleep(20000);
+      char word[8] = {};
+      if (FILE* resume = std::fopen("resume", "r")) {
+        if (std::fgets(word, sizeof word, resume) == nullptr) word[0] = '\0';
+        std::fclose(resume);
+      }
       unlink("resume");
       unlink("stopped");
+      if (std::strncmp(word, "bg", 2) == 0) {
+        kill(-child, SIGCONT);
+        if (FILE* mark = std::fopen("background", "w")) std::fclose(mark);
+        while (!Exists("fg")) usleep(20000);
+        unlink("fg");
+        unlink("background");
+      }
       tcsetpgrp(STDIN_FILENO, child);
       kill(-child, SIGCONT);
       continue;

@@ -1,0 +1,38 @@
+#include "console/console_events.h"
+
+#include "console/console_state.h"
+#include "console/renderer.h"
+#include "console/run_time_error.h"
+#include "console/signal_events.h"
+#include "console/terminal_mode.h"
+
+namespace {
+
+// Takes the terminal again after a stop: raw mode, the scrolling region and a
+// full redraw. Stays away while the program runs in the background.
+void TakeTerminalAgain() {
+  if (!TakeRawMode()) return;
+  SetTerminalAway(false);
+  if (streams.outputIsTerminal) {
+    TakeTerminalOutput();
+    DrawScreen();
+  }
+}
+
+}  // namespace
+
+void HandleConsoleEvents() {
+  const SignalEvents events = TakeSignalEvents();
+  if (events.endSignal != 0) throw ProgramExit{128 + events.endSignal, true};
+  if (events.stop) {
+    GiveBackTerminal(GiveBack::AtCursor);
+    SetTerminalAway(true);
+    StopProcess();
+  }
+  if (events.stop || events.resume || TerminalAway()) {
+    TakeTerminalAgain();
+  } else if (events.resize && streams.outputIsTerminal) {
+    TakeTerminalOutput();
+    DrawScreen();
+  }
+}

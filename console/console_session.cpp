@@ -1,0 +1,71 @@
+#include "console/console_session.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/console_state.h"
+#include "console/error_report.h"
+#include "console/key_input.h"
+#include "console/renderer.h"
+#include "console/run_time_error.h"
+#include "console/screen.h"
+#include "console/signal_events.h"
+#include "console/stream_io.h"
+#include "console/stream_output.h"
+#include "console/terminal_mode.h"
+
+void ResetConsole(int inputFd, int outputFd) {
+  ResetScreen();
+  streams = Streams{};
+  streams.inputFd = inputFd;
+  streams.outputFd = outputFd;
+  DiscardTypedKeys();
+  DiscardPendingOutput();
+  ResetStreamOutput();
+  ResetRenderer();
+}
+
+void StartConsole() {
+  ResetConsole(0, 1);
+  std::signal(SIGPIPE, SIG_IGN);
+  const char* term = std::getenv("TERM");
+  const bool drawable = term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+  const bool keyboard = isatty(streams.inputFd) == 1;
+  const bool screen = isatty(streams.outputFd) == 1;
+  streams.outputIsTerminal = screen && drawable;
+  streams.inputIsTerminal = keyboard && streams.outputIsTerminal;
+  streams.terminalEchoes = keyboard && screen && !drawable;
+  if (streams.inputIsTerminal || streams.outputIsTerminal) {
+    InstallSignalEvents();
+    SaveTerminalSettings();
+    if (!TakeRawMode()) SetTerminalAway(true);
+  }
+  if (streams.outputIsTerminal) TakeTerminalOutput();
+}
+
+int FinishOutput(int status) {
+  try {
+    FlushOutput();
+  } catch (const RunTimeError& error) {
+    return ReportLostOutput(error);
+  }
+  return status;
+}
+
+int StopConsole(int status, bool bySignal) {
+  const bool terminal = streams.inputIsTerminal || streams.outputIsTerminal;
+  try {
+    if (terminal) DrawScreen();
+    FlushOutput();
+  } catch (const RunTimeError& error) {
+    status = ReportLostOutput(error);
+  }
+  if (terminal) {
+    ReleaseTerminal(bySignal ? GiveBack::FreshLine : GiveBack::AtCursor);
+    RemoveSignalEvents();
+  }
+  return status;
+}

@@ -1,0 +1,170 @@
+#include "console/renderer.h"
+
+#include <cstring>
+#include <string>
+
+#include "console/code_page.h"
+#include "console/console_state.h"
+#include "console/stream_io.h"
+#include "console/terminal_mode.h"
+
+namespace {
+
+// What the terminal shows now, as far as the program has drawn it.
+unsigned char shown[kScreenRows][kScreenColumns];
+bool shownValid = false;
+int shownRow = 0;     // the terminal's cursor; 0 when unknown
+int shownColumn = 0;  // past the last column: the terminal waits to wrap
+bool shownCursorVisible = true;
+int shownCursorShape = -1;  // DECSCUSR value; -1 unknown
+
+std::string frame;
+
+int WindowBottom() { return TerminalRows() < kWindowRows ? TerminalRows() : kWindowRows; }
+int VisibleRows() { return TerminalRows() < kScreenRows ? TerminalRows() : kScreenRows; }
+int VisibleColumns() { return TerminalColumns() < kScreenColumns ? TerminalColumns() : kScreenColumns; }
+
+void AppendNumber(std::string& out, int value) { out += std::to_string(value); }
+
+void MoveTo(std::string& out, int row, int column) {
+  const bool columnKnown = shownRow > 0 && shownColumn >= 1 && shownColumn <= TerminalColumns();
+  if (shownRow == row && shownColumn == column && columnKnown) return;
+  if (shownRow == row && columnKnown) {
+    if (column == 1) {
+      out += '\r';
+    } else {
+      out += "\x1b[";
+      AppendNumber(out, column);
+      out += 'G';
+    }
+  } else if (column == 1 && shownRow > 0 && shownRow + 1 == row && shownRow < WindowBottom()) {
+    out += "\r\n";
+  } else {
+    out += "\x1b[";
+    AppendNumber(out, row);
+    if (column > 1) {
+      out += ';';
+      AppendNumber(out, column);
+    }
+    out += 'H';
+  }
+  shownRow = row;
+  shownColumn = column;
+}
+
+void AppendGlyph(std::string& out, unsigned char code) {
+  if (code >= 32 && code < 127) {
+    out += static_cast<char>(code);
+  } else {
+    out += GlyphUtf8(code);
+  }
+}
+
+void ClearTerminal(std::string& out) {
+  out += "\x1b[H\x1b[2J";
+  std::memset(shown, kBlank, sizeof shown);
+  shownRow = shownColumn = 1;
+  shownValid = true;
+}
+
+void ScrollTerminal(std::string& out, int count) {
+  const int bottom = WindowBottom();
+  if (count > bottom) count = bottom;
+  MoveTo(out, bottom, 1);
+  out.append(static_cast<std::size_t>(count), '\n');
+  std::memmove(shown[0], shown[count], static_cast<std::size_t>(bottom - count) * kScreenColumns);
+  std::memset(shown[bottom - count], kBlank, static_cast<std::size_t>(count) * kScreenColumns);
+}
+
+// Writes the cells of a row that differ from what the terminal shows. Runs of
+// changed cells a few cells apart are joined, since writing the cells between
+// them costs less than a cursor move.
+void DrawRow(std::string& out, int row) {
+  const unsigned char* wanted = console.cells[row - 1];
+  unsigned char* have = shown[row - 1];
+  const int columns = VisibleColumns();
+  int column = 0;
+  while (column < columns) {
+    if (wanted[column] == have[column]) {
+      ++column;
+      continue;
+    }
+    int end = column;
+    for (int next = column + 1; next < columns && next <= end + 4; ++next) {
+      if (wanted[next] != have[next]) end = next;
+    }
+    MoveTo(out, row, column + 1);
+    for (int c = column; c <= end; ++c) {
+      AppendGlyph(out, wanted[c]);
+      have[c] = wanted[c];
+    }
+    shownColumn = end + 2;
+    column = end + 1;
+  }
+}
+
+void DrawCursor(std::string& out) {
+  if (!console.cursorShown) {
+    if (shownCursorVisible) out += "\x1b[?25l";
+    shownCursorVisible = false;
+    return;
+  }
+  int row = console.cursorRow;
+  int column = console.cursorColumn > kScreenColumns ? kScreenColumns : console.cursorColumn;
+  if (row > TerminalRows()) row = TerminalRows();
+  if (column > TerminalColumns()) column = TerminalColumns();
+  MoveTo(out, row, column);
+  const int shape = console.insertCursor ? 1 : 3;  // blinking block, blinking underline
+  if (shape != shownCursorShape) {
+    out += "\x1b[";
+    AppendNumber(out, shape);
+    out += " q";
+    shownCursorShape = shape;
+  }
+  if (!shownCursorVisible) out += "\x1b[?25h";
+  shownCursorVisible = true;
+}
+
+}  // namespace
+
+void TakeTerminalOutput() {
+  QueryTerminalSize();
+  std::string setup;
+  if (WindowBottom() > 1) {
+    setup += "\x1b[1;";
+    AppendNumber(setup, WindowBottom());
+    setup += 'r';
+  }
+  setup += "\x1b[?25l";
+  QueueOutput(setup);
+  shownValid = false;
+  shownRow = shownColumn = 0;
+  shownCursorVisible = false;
+  shownCursorShape = -1;
+}
+
+void DrawScreen() {
+  const ScreenChanges changes = screenChanges;
+  screenChanges = ScreenChanges{};
+  if (!streams.outputIsTerminal || TerminalAway()) return;
+  frame.clear();
+  if (!shownValid || changes.cleared) {
+    ClearTerminal(frame);
+  } else if (changes.scrolls > 0) {
+    ScrollTerminal(frame, changes.scrolls);
+  }
+  for (int row = 1; row <= VisibleRows(); ++row) DrawRow(frame, row);
+  DrawCursor(frame);
+  frame.append(static_cast<std::size_t>(changes.bells), '\a');
+  QueueOutput(frame);
+  FlushOutput();
+}
+
+void ResetRenderer() {
+  std::memset(shown, kBlank, sizeof shown);
+  shownValid = false;
+  shownRow = shownColumn = 0;
+  shownCursorVisible = true;
+  shownCursorShape = -1;
+  frame.clear();
+}

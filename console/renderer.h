@@ -1,0 +1,15 @@
+// The drawing of the screen model on a terminal with ECMA-48 sequences: the
+// renderer keeps a copy of what the terminal shows and writes only what
+// changed, one write per frame.
+#pragma once
+
+// Sets the scrolling region and hides the cursor, after reading the
+// terminal's size again; the next draw draws the whole screen.
+void TakeTerminalOutput();
+
+// Brings the terminal up to date with the screen model: only what changed,
+// the cursor, and one bell for each beep. Nothing while the terminal is away.
+void DrawScreen();
+
+// Forgets what the terminal shows: the state at the start.
+void ResetRenderer();

@@ -1,0 +1,115 @@
+#include "console/signal_events.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+namespace {
+
+volatile sig_atomic_t stopPending = 0;
+volatile sig_atomic_t resumePending = 0;
+volatile sig_atomic_t resizePending = 0;
+volatile sig_atomic_t endPending = 0;
+
+int wakePipe[2] = {-1, -1};
+
+constexpr int kRecordedSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+
+void Wake() {
+  const int savedErrno = errno;
+  if (wakePipe[1] >= 0) {
+    const char byte = 0;
+    ssize_t ignored = write(wakePipe[1], &byte, 1);  // a full pipe already wakes
+    (void)ignored;
+  }
+  errno = savedErrno;
+}
+
+void OnSignal(int signalNumber) {
+  switch (signalNumber) {
+    case SIGTSTP: stopPending = 1; break;
+    case SIGCONT: resumePending = 1; break;
+    case SIGWINCH: resizePending = 1; break;
+    default:
+      if (endPending == 0) endPending = signalNumber;
+      break;
+  }
+  Wake();
+}
+
+void ClearPending() {
+  stopPending = 0;
+  resumePending = 0;
+  resizePending = 0;
+  endPending = 0;
+}
+
+void Install(int signalNumber, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no restart: a blocked call returns and the events are seen
+  sigaction(signalNumber, &action, nullptr);
+}
+
+}  // namespace
+
+void InstallSignalEvents() {
+  if (wakePipe[0] < 0 && pipe(wakePipe) == 0) {
+    for (int fd : wakePipe) {
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+      fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+  }
+  ClearPending();
+  for (int signalNumber : kRecordedSignals) Install(signalNumber, OnSignal);
+}
+
+void RemoveSignalEvents() {
+  for (int signalNumber : kRecordedSignals) std::signal(signalNumber, SIG_DFL);
+  for (int& fd : wakePipe) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+  ClearPending();
+}
+
+int SignalWakeFd() { return wakePipe[0]; }
+
+SignalEvents TakeSignalEvents() {
+  // The pipe first: a signal that comes after it leaves its flag and a byte
+  // for the next wait.
+  if (wakePipe[0] >= 0) {
+    char bytes[64];
+    while (read(wakePipe[0], bytes, sizeof bytes) > 0) {
+    }
+  }
+  SignalEvents events;
+  if (stopPending) {
+    stopPending = 0;
+    events.stop = true;
+  }
+  if (resumePending) {
+    resumePending = 0;
+    events.resume = true;
+  }
+  if (resizePending) {
+    resizePending = 0;
+    events.resize = true;
+  }
+  events.endSignal = endPending;
+  return events;
+}
+
+void StopProcess() {
+  std::signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);
+  // Going on after SIGCONT.
+  Install(SIGTSTP, OnSignal);
+}

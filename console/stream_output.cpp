@@ -1,0 +1,61 @@
+#include "console/stream_output.h"
+
+#include "console/code_page.h"
+#include "console/console_state.h"
+#include "console/stream_io.h"
+
+namespace {
+
+int streamColumn = 1;
+bool lineEndedByTerminal = false;  // the terminal's echo of Enter has ended the line
+
+bool WritesStream() { return !streams.outputIsTerminal; }
+
+void QueueGlyph(unsigned char code) {
+  if (code >= 32 && code < 127) {
+    const char byte = static_cast<char>(code);
+    QueueOutput(std::string_view(&byte, 1));
+  } else {
+    QueueOutput(GlyphUtf8(code));
+  }
+}
+
+}  // namespace
+
+void StreamStartItem(int length) {
+  if (WritesStream() && streamColumn > 1 && streamColumn + length - 1 > kScreenColumns) StreamLineAdvance();
+}
+
+void StreamWriteCharacter(unsigned char code) {
+  if (!WritesStream()) return;
+  lineEndedByTerminal = false;
+  QueueGlyph(code);
+  ++streamColumn;
+}
+
+void StreamLineAdvance() {
+  if (!WritesStream()) return;
+  if (lineEndedByTerminal) {
+    lineEndedByTerminal = false;
+    return;
+  }
+  QueueOutput("\r\n");
+  streamColumn = 1;
+}
+
+void StreamEchoEntry(std::string_view entry) {
+  if (!WritesStream()) return;
+  if (streams.terminalEchoes) {
+    // The terminal has shown the entry and the end of its line already.
+    streamColumn = 1;
+    lineEndedByTerminal = true;
+    return;
+  }
+  for (char c : entry) QueueGlyph(static_cast<unsigned char>(c));
+  streamColumn += static_cast<int>(entry.size());
+}
+
+void ResetStreamOutput() {
+  streamColumn = 1;
+  lineEndedByTerminal = false;
+}

@@ -1,0 +1,23 @@
+// The one writer of a redirected output (or of a terminal that the screen is
+// not drawn on): its column, its half of the item rule, the UTF-8 of every
+// character and the echo of a typed entry. Writes nothing while the screen is
+// drawn on a terminal.
+#pragma once
+
+#include <string_view>
+
+// The item rule on the stream's own column: an item of `length` characters
+// that would not end on the line starts on the next one.
+void StreamStartItem(int length);
+
+// One character, as the UTF-8 of its glyph.
+void StreamWriteCharacter(unsigned char code);
+
+// The line end: the bytes 13 and 10.
+void StreamLineAdvance();
+
+// The typed entry, once its line has ended: every byte as its glyph's UTF-8.
+void StreamEchoEntry(std::string_view entry);
+
+// Column 1 again: the state at the start.
+void ResetStreamOutput();

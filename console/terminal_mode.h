@@ -1,0 +1,43 @@
+// The terminal's own state: its settings (raw mode while the program owns the
+// keyboard), its size, and the handing back of the terminal at a stop and at
+// every end.
+#pragma once
+
+// Saves the terminal's settings for the end; catches the crash signals, after
+// which the terminal must still be given back.
+void SaveTerminalSettings();
+
+// Puts the keyboard terminal into raw mode. False, leaving the terminal as it
+// is, while the program is not the terminal's foreground job or the change
+// fails; true when done or when there is no keyboard terminal.
+bool TakeRawMode();
+
+// True while the terminal has been given back for a stop and not yet taken
+// again: nothing is drawn then.
+bool TerminalAway();
+void SetTerminalAway(bool away);
+
+// Reads the terminal's size again; 25 by 80 when it tells none.
+void QueryTerminalSize();
+int TerminalRows();
+int TerminalColumns();
+
+// The terminal's erase character (what its Backspace key sends).
+unsigned char TerminalErase();
+
+// Forgets the keys typed on the terminal and not yet read.
+void DiscardTerminalInput();
+
+enum class GiveBack {
+  AtCursor,   // the cursor stays where the screen's cursor stands
+  FreshLine,  // the cursor goes to column 1 of the row below the last row used
+};
+
+// Resets the scrolling region, shows the cursor in its usual shape and
+// restores the saved settings. Writes straight to the terminal; safe in a
+// signal handler.
+void GiveBackTerminal(GiveBack where);
+
+// Gives the terminal back for good: the settings are forgotten and the crash
+// signals get their default handling again.
+void ReleaseTerminal(GiveBack where);

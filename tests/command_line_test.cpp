@@ -1,0 +1,165 @@
+// rurovi's command line: the help and the version on the standard output,
+// any other argument refused on the standard error with status 2; in every
+// case the calculator never starts and the terminal is left as it was.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+#include "support/tmux.h"
+
+namespace {
+
+using support::OutputKind;
+using support::RunOptions;
+using support::RunResult;
+using support::Screen;
+using support::Tmux;
+
+const std::string kUsage = "Usage: rurovi [-h | --help] [-V | --version]\n";
+const std::string kVersion = std::string("rurovi ") + RUROVI_VERSION + "\n";
+
+// Runs rurovi with the arguments; the input would end the calculator at
+// once, so any output of it would show.
+RunResult RunWith(const std::vector<std::string>& arguments, OutputKind output = OutputKind::Pipe) {
+  std::vector<std::string> argv = {support::RuroviBinary()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  RunOptions options;
+  options.input = "0\r";
+  options.outputKind = output;
+  return support::Run(argv, options);
+}
+
+TEST(CommandLine, VersionIsTheProjectsVersion) {
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"--version"}, {"-V"}, {"-V", "--help"}}) {
+    SCOPED_TRACE(arguments.front());
+    const RunResult result = RunWith(arguments);
+    ASSERT_TRUE(result.exited()) << result;
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, kVersion);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST(CommandLine, HelpTellsUsageStreamsStatusesAndTheManual) {
+  const RunResult help = RunWith({"--help"});
+  ASSERT_TRUE(help.exited()) << help;
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.out.substr(0, kUsage.size()), kUsage);
+  for (const char* part :
+       {"air-core", "redirected standard input", "Exit status", " 2 for an unknown argument", " 62 ",
+        "130 after Ctrl+C", "128 + n", "rurovi(1)"}) {
+    EXPECT_NE(help.out.find(part), std::string::npos) << part << " missing from\n" << help.out;
+  }
+  EXPECT_EQ(help.out.back(), '\n');
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"-h"}, {"--help", "-V"}, {"-h", "-h"}}) {
+    const RunResult same = RunWith(arguments);
+    EXPECT_EQ(same.exitCode, 0) << arguments.front();
+    EXPECT_EQ(same.out, help.out) << arguments.front();
+  }
+}
+
+TEST(CommandLine, UnknownArgumentsAreRefusedOnTheStandardError) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string shown;  // as the report names it
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "--bogus"},
+      {{"foo"}, "foo"},
+      {{""}, ""},
+      {{"-"}, "-"},
+      {{"--"}, "--"},
+      {{"--help=1"}, "--help=1"},
+      {{"-hV"}, "-hV"},
+      {{"--HELP"}, "--HELP"},
+      {{"--help", "extra"}, "extra"},  // even after a known one
+      {{"-V", "x", "y"}, "x"},         // the first unknown one
+      {{"città"}, "città"},            // printable UTF-8 as it is
+      // Control bytes, C1 controls and invalid UTF-8 never reach the terminal raw.
+      {{"a\x1b[2J\x07"}, "a\\x1B[2J\\x07"},
+      {{"\xc2\x9b"
+        "1m"},
+       "\\xC2\\x9B1m"},
+      {{"\xff\xc3"}, "\\xFF\\xC3"},
+      {{"\x7f"}, "\\x7F"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(support::Visible(c.shown));
+    const RunResult result = RunWith(c.arguments);
+    ASSERT_TRUE(result.exited()) << result;
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");  // the calculator never ran
+    EXPECT_EQ(support::Visible(result.err),
+              support::Visible("rurovi: unknown argument '" + c.shown + "'\n" + kUsage));
+  }
+}
+
+// An answer that cannot be written is no success.
+TEST(CommandLine, AnUnwritableAnswerFails) {
+  for (const char* argument : {"--help", "--version"}) {
+    const RunResult result = RunWith({argument}, OutputKind::DevFull);
+    ASSERT_TRUE(result.exited()) << result;
+    EXPECT_EQ(result.exitCode, 1) << argument;
+    EXPECT_EQ(result.err, "rurovi: cannot write the answer: No space left on device\n") << argument;
+  }
+}
+
+// On a terminal: a line printed before rurovi stays, the answer follows it
+// without a clear or a cursor move, and the terminal's settings are as before.
+struct TerminalCase {
+  const char* name;
+  const char* argument;
+  int status;
+  std::vector<std::string> rows;  // from row 2 on
+};
+
+void PrintTo(const TerminalCase& c, std::ostream* out) { *out << c.name; }
+
+class CommandLineOnATerminal : public testing::TestWithParam<TerminalCase> {};
+
+std::string WithoutNewline(const std::string& line) { return line.substr(0, line.size() - 1); }
+
+TEST_P(CommandLineOnATerminal, LeavesTheTerminalAlone) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  const TerminalCase& c = GetParam();
+  char pattern[] = "/tmp/rurovi-args-XXXXXX";
+  const std::string dir = mkdtemp(pattern);
+  const std::string script = dir + "/run.sh";
+  std::ofstream(script) << "#!/bin/sh\necho before\nexec '" << support::RuroviBinary() << "' '" << c.argument
+                        << "'\n";
+  chmod(script.c_str(), 0755);
+  Tmux tmux;
+  ASSERT_TRUE(tmux.Start(script)) << tmux.Error();
+  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(c.status));
+  Screen shown;
+  EXPECT_TRUE(tmux.WaitForRow(2, c.rows.front(), Tmux::kWait, &shown)) << shown;
+  EXPECT_EQ(shown.Row(1), "before") << shown;
+  for (std::size_t i = 1; i < c.rows.size(); ++i) {
+    EXPECT_EQ(shown.Row(static_cast<int>(i) + 2), c.rows[i]) << shown;
+  }
+  EXPECT_TRUE(shown.cursor.visible) << shown;
+  const std::string before = tmux.SettingsBefore();
+  EXPECT_FALSE(before.empty());
+  EXPECT_EQ(tmux.SettingsAfter(), before);
+  std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineOnATerminal,
+    testing::Values(
+        TerminalCase{"Unknown", "--bogus", 2, {"rurovi: unknown argument '--bogus'", WithoutNewline(kUsage)}},
+        TerminalCase{"Help", "--help", 0, {WithoutNewline(kUsage), ""}},
+        TerminalCase{"Version", "-V", 0, {WithoutNewline(kVersion), ""}}),
+    [](const testing::TestParamInfo<TerminalCase>& param) { return std::string(param.param.name); });
+
+}  // namespace
