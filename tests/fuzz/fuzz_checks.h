@@ -4,20 +4,25 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "coils/menus.h"
 #include "coils/program.h"
 #include "console/console_session.h"
 #include "console/console_state.h"
@@ -25,12 +30,16 @@
 #include "console/line_editor.h"
 #include "console/number_entry.h"
 #include "console/prompted_input.h"
+#include "console/renderer.h"
 #include "console/run_time_error.h"
 #include "console/screen.h"
+#include "console/signal_events.h"
+#include "console/stream_io.h"
 #include "fuzz/editor_reference.h"
 #include "fuzz/item_reference.h"
 #include "fuzz/key_encodings.h"
 #include "fuzz/session_model.h"
+#include "support/terminal_interpreter.h"
 
 namespace fuzz_checks {
 
@@ -554,10 +563,13 @@ inline std::string CheckOutputBytes(std::string_view output) {
   return {};
 }
 
-inline std::string CheckProgram(std::string_view bytes) {
+// Runs the program on the bytes as its redirected input, with the output in
+// a memory file, and follows the session with the model: the model's
+// failure, or an empty text with the status and the model's results.
+inline std::string RunStreamSession(std::string_view bytes, int& status,
+                                    std::vector<std::vector<std::string>>& results) {
   InputFile& file = InputFile::Get();
   if (!file.Load(bytes)) return "the input file could not be written";
-  int status = 0;
   try {
     status = RunOnStreams(file.fd(), file.outputFd());
   } catch (const RunTimeError& error) {
@@ -572,7 +584,320 @@ inline std::string CheckProgram(std::string_view bytes) {
   if (expected < 0) return session.failure;
   if (status != expected)
     return "exit status " + std::to_string(status) + ", expected " + std::to_string(expected);
+  results = session.results;
   return CheckOutputBytes(output);
+}
+
+inline std::string CheckProgram(std::string_view bytes) {
+  int status = 0;
+  std::vector<std::vector<std::string>> results;
+  return RunStreamSession(bytes, status, results);
+}
+
+// A calculation takes five lines; a multilayer one whose winding stops
+// growing only in single precision runs its layer loop 2^24 times, which
+// takes some seconds in the fuzz build. Inputs of fewer than 20 line ends
+// hold at most three of them, well within the time after which a run counts
+// as a hang.
+inline bool FitsTheHangLimit(std::string_view bytes) {
+  std::size_t lineEnds = 0;
+  for (char c : bytes) lineEnds += c == 13 || c == 10;
+  return lineEnds < 20;
+}
+
+// ---------------------------------------------------------------------------
+// The whole program on a terminal
+
+struct TerminalSize {
+  int rows;
+  int columns;
+};
+
+inline constexpr TerminalSize kTerminalSizes[] = {{25, 80}, {24, 80}, {30, 100}, {10, 40},
+                                                  {25, 79}, {26, 81}, {2, 5},    {50, 132}};
+
+// The terminal target's fuzz build wraps the renderer's draw and the size
+// query (terminal_hooks.cpp): the input then comes one byte per draw, as
+// typed keys do, the size is the one the input chooses, and resizes happen
+// where the input puts them. Without the wraps the terminal is 25 by 80, the
+// input comes at once and only the last draw is compared.
+inline bool terminalHooked = false;
+
+// Unicode of what the screen model shows in a cell.
+inline char32_t ShownGlyph(unsigned char code) {
+  if (code == 0) return U' ';
+  if (code >= 128) return key_encodings::kUpperHalf[code - 128];
+  if (code == 127) return key_encodings::kDeleteGlyph;
+  if (code < 32) return key_encodings::kControlGlyphs[code];
+  return code;
+}
+
+struct TerminalRun {
+  // The input: its bytes, and after how many of them each resize comes.
+  std::string input;
+  std::vector<std::pair<std::size_t, TerminalSize>> resizes;
+  std::size_t fed = 0;
+  std::size_t nextResize = 0;
+  int inputWrite = -1;  // the write end of the input pipe; -1 once closed
+  int outputFd = -1;
+  off_t outputRead = 0;
+  TerminalSize size{25, 80};
+  std::unique_ptr<support::TerminalInterpreter> terminal;
+  int bellsSeen = 0;
+  int draws = 0;
+  bool atContinue = false;
+  bool ended = false;  // the program has ended: its last draw types nothing
+  std::vector<std::vector<std::string>> continueScreens;  // the model's rows at each continue prompt
+  std::string failure;
+
+  void Fail(const std::string& what) {
+    if (failure.empty())
+      failure = what + " (draw " + std::to_string(draws) + ", " + std::to_string(fed) + " bytes typed)";
+  }
+
+  std::string NewOutput() {
+    std::string bytes;
+    char buffer[4096];
+    for (;;) {
+      const ssize_t got = pread(outputFd, buffer, sizeof buffer, outputRead);
+      if (got <= 0) break;
+      bytes.append(buffer, static_cast<std::size_t>(got));
+      outputRead += got;
+    }
+    return bytes;
+  }
+
+  // Types the next byte, after a resize if one comes first; closes the input
+  // after the last.
+  void Feed() {
+    if (ended) return;
+    if (nextResize < resizes.size() && resizes[nextResize].first == fed) {
+      terminal->Feed(NewOutput());
+      size = resizes[nextResize++].second;
+      // The terminal's new size, blank: the program draws it all again.
+      terminal = std::make_unique<support::TerminalInterpreter>(size.rows, size.columns);
+      bellsSeen = 0;
+      std::raise(SIGWINCH);
+    }
+    if (inputWrite < 0) return;
+    if (fed < input.size()) {
+      if (write(inputWrite, input.data() + fed, 1) == 1) ++fed;
+    } else {
+      close(inputWrite);
+      inputWrite = -1;
+    }
+  }
+
+  // After a draw that took `bells` beeps (-1: not known): the terminal, as
+  // its bytes leave it, equals the screen model.
+  void Compare(int bells) {
+    ++draws;
+    terminal->Feed(NewOutput());
+    if (!failure.empty()) return;
+    for (const std::string& fault : terminal->Faults()) return Fail("the terminal met " + fault);
+    const int rows = size.rows < kScreenRows ? size.rows : kScreenRows;
+    const int columns = size.columns < kScreenColumns ? size.columns : kScreenColumns;
+    for (int row = 1; row <= size.rows; ++row) {
+      for (int column = 1; column <= size.columns; ++column) {
+        const char32_t want =
+            row <= rows && column <= columns ? ShownGlyph(console.cells[row - 1][column - 1]) : U' ';
+        if (terminal->Cell(row, column) != want) {
+          return Fail("row " + std::to_string(row) + ", column " + std::to_string(column) + " shows U+" +
+                      std::to_string(static_cast<unsigned>(terminal->Cell(row, column))) + ", the screen U+" +
+                      std::to_string(static_cast<unsigned>(want)));
+        }
+      }
+    }
+    if (terminal->CursorVisible() != console.cursorShown) return Fail("the cursor's visibility differs");
+    if (console.cursorShown) {
+      int row = console.cursorRow;
+      int column = console.cursorColumn > kScreenColumns ? kScreenColumns : console.cursorColumn;
+      if (row > size.rows) row = size.rows;
+      if (column > size.columns) column = size.columns;
+      if (terminal->CursorRow() != row || terminal->CursorColumn() != column)
+        return Fail("the terminal's cursor at " + std::to_string(terminal->CursorRow()) + ", " +
+                    std::to_string(terminal->CursorColumn()) + ", the screen's at " + std::to_string(row) +
+                    ", " + std::to_string(column));
+      if (terminal->CursorShape() != (console.insertCursor ? 1 : 3))
+        return Fail("the cursor's shape differs");
+    }
+    if (bells >= 0 && terminal->Bells() - bellsSeen != bells)
+      return Fail(std::to_string(terminal->Bells() - bellsSeen) + " bells for " + std::to_string(bells) +
+                  " beeps");
+    bellsSeen = terminal->Bells();
+    NoteContinuePrompt();
+  }
+
+  // The screen at each continue prompt, once per prompt.
+  void NoteContinuePrompt() {
+    const std::string_view prompt = "ENTER X CONTINUARE";
+    const std::string_view row20(reinterpret_cast<const char*>(console.cells[19]) + 9, prompt.size());
+    const bool shown = row20 == prompt && !console.cursorShown;
+    if (shown && !atContinue) {
+      std::vector<std::string>& rows = continueScreens.emplace_back();
+      for (const auto& cells : console.cells) {
+        std::string line(reinterpret_cast<const char*>(cells), kScreenColumns);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        rows.push_back(line);
+      }
+    }
+    atContinue = shown;
+  }
+};
+
+inline TerminalRun* terminalRun = nullptr;
+
+// Called by the wrapped draw, with the beeps it took.
+inline void AfterDraw(int bells) {
+  if (terminalRun == nullptr) return;
+  terminalRun->Compare(bells);
+  // The next key once the last one has been taken: a draw while a key
+  // still waits (the redraw after a resize) types nothing.
+  if (!InputPending()) terminalRun->Feed();
+}
+
+// The size the wrapped size query gives for the terminal's descriptor.
+inline bool TerminalSizeOf(int fd, TerminalSize& size) {
+  if (terminalRun == nullptr || fd != terminalRun->outputFd) return false;
+  size = terminalRun->size;
+  return true;
+}
+
+// The signal handling of the fuzzer stays as it is around a run; the
+// program's handler of SIGWINCH takes the resizes.
+class SavedSignals {
+ public:
+  SavedSignals() {
+    for (int number = 1; number < NSIG; ++number)
+      saved_[number].ok = sigaction(number, nullptr, &saved_[number].action) == 0;
+  }
+  void RestoreAllBut(int kept) {
+    for (int number = 1; number < NSIG; ++number) {
+      if (number != kept && saved_[number].ok) sigaction(number, &saved_[number].action, nullptr);
+    }
+  }
+  ~SavedSignals() { RestoreAllBut(0); }
+
+ private:
+  struct Saved {
+    bool ok = false;
+    struct sigaction action {};
+  };
+  Saved saved_[NSIG];
+};
+
+// The bytes as: a first byte that chooses the terminal's size, then the
+// input, in which 255 followed by a byte b is a resize to size b (b = 255:
+// the byte 255 itself).
+inline void SplitTerminalInput(std::string_view bytes, TerminalRun& run) {
+  constexpr std::size_t kSizes = std::size(kTerminalSizes);
+  run.size = kTerminalSizes[static_cast<unsigned char>(bytes[0]) % kSizes];
+  for (std::size_t i = 1; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte == 255 && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) != 255) {
+      run.resizes.emplace_back(run.input.size(),
+                               kTerminalSizes[static_cast<unsigned char>(bytes[++i]) % kSizes]);
+      continue;
+    }
+    if (byte == 255) ++i;
+    run.input += static_cast<char>(byte);
+  }
+  if (!terminalHooked) {
+    run.size = TerminalSize{kScreenRows, kScreenColumns};
+    run.resizes.clear();
+  }
+}
+
+// A result line printed on row 20, where "ENTER X CONTINUARE" is then
+// written from column 10: the rest of the row still shows the line.
+inline bool UnderContinuePrompt(std::string line, std::string row) {
+  line.resize(kScreenColumns, ' ');
+  row.resize(kScreenColumns, ' ');
+  for (std::size_t c = 9; c < 27; ++c) line[c] = row[c];
+  return line == row;
+}
+
+// The whole program with its output a terminal: after every draw the
+// terminal, as its bytes leave it, shows the screen model, with its cursor,
+// cursor shape and bells; at the end its scrolling region is reset and the
+// cursor shown in its usual shape. The same input with the output as a
+// stream must end with the same status, and each result screen must hold
+// the result lines that the stream printed.
+inline std::string CheckTerminal(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  TerminalRun run;
+  SplitTerminalInput(bytes, run);
+
+  int streamStatus = 0;
+  std::vector<std::vector<std::string>> streamResults;
+  if (std::string failure = RunStreamSession(run.input, streamStatus, streamResults); !failure.empty())
+    return "as a stream: " + failure;
+
+  InputFile& file = InputFile::Get();
+  if (!file.Load("")) return "the output file could not be emptied";
+  int input[2];
+  if (pipe2(input, O_CLOEXEC) != 0) return "no pipe for the input";
+  run.inputWrite = input[1];
+  run.outputFd = file.outputFd();
+  run.terminal = std::make_unique<support::TerminalInterpreter>(run.size.rows, run.size.columns);
+  if (!terminalHooked) {
+    // Everything at once: the input fits the pipe.
+    while (run.fed < run.input.size() && write(run.inputWrite, run.input.data() + run.fed, 1) == 1) ++run.fed;
+    close(run.inputWrite);
+    run.inputWrite = -1;
+  }
+
+  int status = 0;
+  {
+    SavedSignals signals;
+    ResetConsole(input[0], run.outputFd);
+    streams.outputIsTerminal = true;
+    InstallSignalEvents();
+    signals.RestoreAllBut(SIGWINCH);
+    terminalRun = &run;
+    TakeTerminalOutput();
+    errorState = ErrorState{};
+    bool bySignal = false;
+    try {
+      RunCalculator();
+    } catch (const ProgramExit& end) {
+      status = end.status;
+      bySignal = end.bySignal;
+    } catch (const RunTimeError& error) {
+      run.Fail("error " + std::to_string(error.number) + " left the program");
+    }
+    run.ended = true;
+    status = StopConsole(status, bySignal);
+    terminalRun = nullptr;
+  }
+  if (run.inputWrite >= 0) close(run.inputWrite);
+  close(input[0]);
+  streams = Streams{};
+  if (!run.failure.empty()) return run.failure;
+  if (!terminalHooked) run.Compare(-1);
+  run.terminal->Feed(run.NewOutput());
+  for (const std::string& fault : run.terminal->Faults()) return "the terminal met " + fault;
+  if (!run.failure.empty()) return run.failure;
+  if (run.terminal->RegionTop() != 1 || run.terminal->RegionBottom() != run.size.rows)
+    return "the scrolling region is not reset at the end";
+  if (!run.terminal->CursorVisible() || run.terminal->CursorShape() != 0)
+    return "the cursor is not given back visible in its usual shape";
+
+  if (status != streamStatus)
+    return "exit status " + std::to_string(status) + " on a terminal, " + std::to_string(streamStatus) +
+           " as a stream";
+  if (run.continueScreens.size() != streamResults.size())
+    return std::to_string(run.continueScreens.size()) + " continue prompts on a terminal, " +
+           std::to_string(streamResults.size()) + " as a stream";
+  for (std::size_t k = 0; k < streamResults.size(); ++k) {
+    for (const std::string& line : streamResults[k]) {
+      const std::vector<std::string>& rows = run.continueScreens[k];
+      if (std::find(rows.begin(), rows.end(), line) == rows.end() && !UnderContinuePrompt(line, rows[19]))
+        return "the result line \"" + line + "\" of calculation " + std::to_string(k + 1) +
+               " is not on the terminal's screen";
+    }
+  }
+  return {};
 }
 
 // ---------------------------------------------------------------------------
@@ -589,7 +914,7 @@ struct Target {
 inline constexpr Target kTargets[] = {
     {"number_entry_fuzz", CheckNumberEntry}, {"text_item_fuzz", CheckTextEntry},
     {"line_editor_fuzz", CheckLineEditor},   {"key_decoder_fuzz", CheckKeyDecoder},
-    {"program_fuzz", CheckProgram},
+    {"program_fuzz", CheckProgram},          {"terminal_fuzz", CheckTerminal},
 };
 
 inline Check CheckOf(std::string_view name) {

@@ -4,11 +4,6 @@
 #include "fuzz/fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // A calculation takes five lines; a multilayer one whose winding stops
-  // growing takes some seconds in this build. Fewer than 20 line ends keep a
-  // run to three of them, well within the time after which a run is a hang.
-  std::size_t lineEnds = 0;
-  for (std::size_t i = 0; i < size; ++i) lineEnds += data[i] == 13 || data[i] == 10;
-  if (lineEnds >= 20) return -1;
+  if (!fuzz_checks::FitsTheHangLimit(fuzz_checks::AsText(data, size))) return -1;
   return fuzz_checks::RunFuzzCheck(fuzz_checks::CheckProgram, data, size);
 }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/editor_reference.h"
 #include "fuzz/item_reference.h"
@@ -66,6 +67,8 @@ class Session {
   }
 
   std::string failure;
+  // The result lines of each calculation that reached its continue prompt.
+  std::vector<std::vector<std::string>> results;
 
  private:
   std::string_view input_;
@@ -241,8 +244,19 @@ class Session {
         return after;
       }
     }
+    const std::string_view printed = output_.substr(at_, stop - at_);
     at_ = stop;
     if (menu < shown) return Screen::Main;
+    // The result lines shown at this continue prompt, without trailing blanks.
+    std::vector<std::string>& lines = results.emplace_back();
+    for (std::size_t start = 0; start < printed.size();) {
+      std::size_t end = printed.find("\r\n", start);
+      if (end == std::string_view::npos) end = printed.size();
+      std::string line(printed.substr(start, end - start));
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      if (!line.empty()) lines.push_back(line);
+      start = end + 2;
+    }
     at_ += kContinue.size();
     const int byte = TakeByte();
     if (byte < 0) {
