@@ -901,6 +901,135 @@ inline std::string CheckTerminal(std::string_view bytes) {
 }
 
 // ---------------------------------------------------------------------------
+// The whole program with an output that fails
+
+// Runs `body` with the standard error going into a memory file; returns what
+// was written there.
+template <class Body>
+std::string CaptureStandardError(Body&& body) {
+  static const int errorFile = memfd_create("rurovi-fuzz-stderr", MFD_CLOEXEC);
+  std::string text;
+  if (errorFile < 0 || ftruncate(errorFile, 0) != 0 || lseek(errorFile, 0, SEEK_SET) != 0)
+    return "(the standard error could not be captured)";
+  const int saved = dup(STDERR_FILENO);
+  dup2(errorFile, STDERR_FILENO);
+  body();
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  char buffer[4096];
+  for (off_t offset = 0;;) {
+    const ssize_t got = pread(errorFile, buffer, sizeof buffer, offset);
+    if (got <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+    offset += got;
+  }
+  return text;
+}
+
+// The report of a failed output as the standard error gets it.
+inline bool IsReportOf(std::string_view text, std::string_view message) {
+  const std::string head = "\r\n" + std::string(message) + std::string(session_model::kReportTail);
+  if (text.size() != head.size() + 9 + 2 || text.substr(0, head.size()) != head) return false;
+  const std::string_view place = text.substr(head.size(), 9);
+  for (std::size_t i = 0; i < 9; ++i) {
+    const char c = place[i];
+    if (i == 4 ? c != ':' : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+  }
+  return text.substr(head.size() + 9) == "\r\n";
+}
+
+// The bytes as: a first byte that chooses how the output fails (a file that
+// cannot grow past a size from the next two bytes, a full disk, a pipe
+// whose reader has gone), then the input. The run must end as it would with
+// a sound output when everything it wrote fitted; otherwise with what it
+// wrote before the failure, the failure's report on the standard error and
+// the failure's number as its status: never 0 after lost output, never a hang.
+inline std::string CheckFailingOutput(std::string_view bytes) {
+  if (bytes.size() < 3) return {};
+  const int kind = static_cast<unsigned char>(bytes[0]) % 3;
+  const std::size_t limit = (static_cast<std::size_t>(static_cast<unsigned char>(bytes[1])) << 8 |
+                             static_cast<unsigned char>(bytes[2])) &
+                            0x3FFF;
+  const std::string_view input = bytes.substr(3);
+
+  int soundStatus = 0;
+  std::vector<std::vector<std::string>> results;
+  if (std::string failure = RunStreamSession(input, soundStatus, results); !failure.empty())
+    return "with a sound output: " + failure;
+  InputFile& file = InputFile::Get();
+  const std::string sound = file.Output();
+  if (!file.Load(input)) return "the input file could not be written";
+
+  int output = -1;
+  int readEnd = -1;
+  int expectedError = 0;
+  std::string_view message;
+  if (kind == 0) {
+    output = memfd_create("rurovi-fuzz-limited", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (output < 0 || ftruncate(output, static_cast<off_t>(limit)) != 0 ||
+        fcntl(output, F_ADD_SEALS, F_SEAL_GROW | F_SEAL_SHRINK) != 0)
+      return "no file of limited size";
+    expectedError = 70;
+    message = "Permesso negato";
+  } else if (kind == 1) {
+    output = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    expectedError = 61;
+    message = "Disco pieno";
+  } else {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return "no pipe for the output";
+    readEnd = ends[0];
+    output = ends[1];
+    close(readEnd);
+    expectedError = 57;
+    message = "Errore di I/O su periferica";
+  }
+  if (output < 0) return "no output to fail";
+
+  int status = 0;
+  std::string failure;
+  struct sigaction savedPipe {};
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &savedPipe);
+  const std::string errors = CaptureStandardError([&] {
+    try {
+      status = RunOnStreams(file.fd(), output);
+    } catch (const RunTimeError& error) {
+      failure = "error " + std::to_string(error.number) + " left the program";
+    } catch (const ProgramExit& end) {
+      failure = "an end with status " + std::to_string(end.status) + " left the program";
+    }
+  });
+  sigaction(SIGPIPE, &savedPipe, nullptr);
+  std::string written;
+  if (kind == 0) {
+    const off_t end = lseek(output, 0, SEEK_CUR);
+    written.resize(static_cast<std::size_t>(end > 0 ? end : 0));
+    if (end > 0 && pread(output, written.data(), written.size(), 0) != end)
+      return "the output could not be read";
+  }
+  close(output);
+  if (!failure.empty()) return failure;
+
+  const std::size_t room = kind == 0 ? limit : 0;
+  if (sound.size() <= room) {
+    if (status != soundStatus || written != sound || !errors.empty())
+      return "an output with room for all of it ended with status " + std::to_string(status) + ", expected " +
+             std::to_string(soundStatus);
+    return {};
+  }
+  if (status == 0) return "status 0 after lost output";
+  if (status != expectedError)
+    return "status " + std::to_string(status) + " after the output failed, expected " +
+           std::to_string(expectedError);
+  if (!IsReportOf(errors, message)) return "the standard error holds " + Hex(errors) + ", not the report";
+  if (written.size() > room || sound.compare(0, written.size(), written) != 0)
+    return "the output before the failure is not the start of the sound output";
+  return {};
+}
+
+// ---------------------------------------------------------------------------
 // The targets by name: the name of each fuzz executable, which is also the
 // folder of its corpus seeds and of its saved findings.
 
@@ -915,6 +1044,7 @@ inline constexpr Target kTargets[] = {
     {"number_entry_fuzz", CheckNumberEntry}, {"text_item_fuzz", CheckTextEntry},
     {"line_editor_fuzz", CheckLineEditor},   {"key_decoder_fuzz", CheckKeyDecoder},
     {"program_fuzz", CheckProgram},          {"terminal_fuzz", CheckTerminal},
+    {"failure_fuzz", CheckFailingOutput},
 };
 
 inline Check CheckOf(std::string_view name) {

@@ -20,7 +20,7 @@ mkdir "$work/src"
 (cd "$root" && git ls-files -co --exclude-standard -z | tar --null -T - -cf -) | tar -xf - -C "$work/src"
 cmake -S "$work/src" -B "$work/build" -DCMAKE_CXX_COMPILER=clang++ -DRUROVI_FUZZ=ON -DRUROVI_WERROR=ON -DRUROVI_TESTS=OFF \
   -DRUROVI_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-targets=(number_entry_fuzz text_item_fuzz line_editor_fuzz key_decoder_fuzz program_fuzz)
+targets=(number_entry_fuzz text_item_fuzz line_editor_fuzz key_decoder_fuzz program_fuzz terminal_fuzz failure_fuzz)
 build_targets() { cmake --build "$work/build" --parallel 4 --target "${targets[@]}" >/dev/null; }
 
 options_of() {
@@ -28,7 +28,7 @@ options_of() {
     number_entry_fuzz | text_item_fuzz) echo "-max_len=255" ;;
     line_editor_fuzz) echo "-max_len=4096" ;;
     key_decoder_fuzz) echo "-max_len=1024" ;;
-    program_fuzz) echo "-max_len=256" ;;
+    program_fuzz | terminal_fuzz | failure_fuzz) echo "-max_len=256" ;;
   esac
 }
 
@@ -50,6 +50,9 @@ faults=(
   "ESC [ C decoded as Left|key_decoder_fuzz|console/keys.cpp|table['C'] = Plain(KeyId::Right);|table['C'] = Plain(KeyId::Left);"
   "the end of input at a prompt exits 0 instead of 62|program_fuzz|console/error_report.cpp|EndAfterError(error.number);|EndAfterError(error.number == 62 ? 0 : error.number);"
   "a plain text item keeps its trailing blanks|text_item_fuzz|console/prompted_input.cpp|while (last > position && entry[last - 1] == ' ') --last;|(void)last;"
+  "the cursor not kept on a small terminal|terminal_fuzz|console/renderer.cpp|if (row > TerminalRows()) row = TerminalRows();|(void)0;"
+  "the two cursor shapes swapped|terminal_fuzz|console/renderer.cpp|const int shape = console.insertCursor ? 1 : 3;|const int shape = console.insertCursor ? 3 : 1;"
+  "status 0 after output lost at the last write|failure_fuzz|console/console_session.cpp|return ReportLostOutput(error);|ReportLostOutput(error); return status;"
 )
 
 missed=0

@@ -18,7 +18,7 @@ fi
 fuzz_dir=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$fuzz_dir/../.." && pwd)
 build=${RUROVI_FUZZ_BUILD:-$root/build-fuzz}
-targets=(number_entry_fuzz text_item_fuzz line_editor_fuzz key_decoder_fuzz program_fuzz terminal_fuzz)
+targets=(number_entry_fuzz text_item_fuzz line_editor_fuzz key_decoder_fuzz program_fuzz terminal_fuzz failure_fuzz)
 
 install_packages() {
   if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null; then
@@ -59,7 +59,7 @@ options_of() {
     number_entry_fuzz | text_item_fuzz) echo "-max_len=255 -timeout=10" ;;
     line_editor_fuzz) echo "-max_len=4096 -timeout=10" ;;
     key_decoder_fuzz) echo "-max_len=1024 -timeout=10" ;;
-    program_fuzz | terminal_fuzz) echo "-max_len=256 -timeout=10" ;;
+    program_fuzz | terminal_fuzz | failure_fuzz) echo "-max_len=256 -timeout=10" ;;
   esac
 }
 
