@@ -156,6 +156,19 @@ inline std::string CheckTextEntry(std::string_view entry) {
 // ---------------------------------------------------------------------------
 // Streams for the console
 
+// What a file holds from `offset` on; `offset` moves past it.
+inline std::string ReadFrom(int fd, off_t& offset) {
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = pread(fd, buffer, sizeof buffer, offset);
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+    offset += got;
+  }
+  return bytes;
+}
+
 // Memory files for the input of one run, rewound to its start, and for its
 // output, and /dev/null. They stay open for the whole process.
 class InputFile {
@@ -182,15 +195,8 @@ class InputFile {
 
   // Everything written to the output file since the last Load.
   std::string Output() const {
-    std::string bytes;
-    char buffer[4096];
-    for (off_t offset = 0;;) {
-      const ssize_t got = pread(outputFd_, buffer, sizeof buffer, offset);
-      if (got <= 0) break;
-      bytes.append(buffer, static_cast<std::size_t>(got));
-      offset += got;
-    }
-    return bytes;
+    off_t offset = 0;
+    return ReadFrom(outputFd_, offset);
   }
 
   int fd() const { return fd_; }
@@ -655,17 +661,7 @@ struct TerminalRun {
       failure = what + " (draw " + std::to_string(draws) + ", " + std::to_string(fed) + " bytes typed)";
   }
 
-  std::string NewOutput() {
-    std::string bytes;
-    char buffer[4096];
-    for (;;) {
-      const ssize_t got = pread(outputFd, buffer, sizeof buffer, outputRead);
-      if (got <= 0) break;
-      bytes.append(buffer, static_cast<std::size_t>(got));
-      outputRead += got;
-    }
-    return bytes;
-  }
+  std::string NewOutput() { return ReadFrom(outputFd, outputRead); }
 
   // Types the next byte, after a resize if one comes first; closes the input
   // after the last.
@@ -908,7 +904,6 @@ inline std::string CheckTerminal(std::string_view bytes) {
 template <class Body>
 std::string CaptureStandardError(Body&& body) {
   static const int errorFile = memfd_create("rurovi-fuzz-stderr", MFD_CLOEXEC);
-  std::string text;
   if (errorFile < 0 || ftruncate(errorFile, 0) != 0 || lseek(errorFile, 0, SEEK_SET) != 0)
     return "(the standard error could not be captured)";
   const int saved = dup(STDERR_FILENO);
@@ -916,14 +911,8 @@ std::string CaptureStandardError(Body&& body) {
   body();
   dup2(saved, STDERR_FILENO);
   close(saved);
-  char buffer[4096];
-  for (off_t offset = 0;;) {
-    const ssize_t got = pread(errorFile, buffer, sizeof buffer, offset);
-    if (got <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-    offset += got;
-  }
-  return text;
+  off_t offset = 0;
+  return ReadFrom(errorFile, offset);
 }
 
 // The report of a failed output as the standard error gets it.

@@ -20,17 +20,10 @@ mkdir "$work/src"
 (cd "$root" && git ls-files -co --exclude-standard -z | tar --null -T - -cf -) | tar -xf - -C "$work/src"
 cmake -S "$work/src" -B "$work/build" -DCMAKE_CXX_COMPILER=clang++ -DRUROVI_FUZZ=ON -DRUROVI_WERROR=ON -DRUROVI_TESTS=OFF \
   -DRUROVI_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-targets=(number_entry_fuzz text_item_fuzz line_editor_fuzz key_decoder_fuzz program_fuzz terminal_fuzz failure_fuzz)
+# shellcheck source=tests/fuzz/fuzz_targets.sh
+source "$fuzz_dir/fuzz_targets.sh"
+targets=("${fuzz_targets[@]}")
 build_targets() { cmake --build "$work/build" --parallel 4 --target "${targets[@]}" >/dev/null; }
-
-options_of() {
-  case $1 in
-    number_entry_fuzz | text_item_fuzz) echo "-max_len=255" ;;
-    line_editor_fuzz) echo "-max_len=4096" ;;
-    key_decoder_fuzz) echo "-max_len=1024" ;;
-    program_fuzz | terminal_fuzz | failure_fuzz) echo "-max_len=256" ;;
-  esac
-}
 
 build_targets
 for target in "${targets[@]}"; do
@@ -58,9 +51,9 @@ faults=(
 missed=0
 for fault in "${faults[@]}"; do
   IFS='|' read -r name target file text replacement <<<"$fault"
-  source=$work/src/$file
-  cp "$source" "$work/original"
-  FAULT_TEXT=$text FAULT_REPLACEMENT=$replacement python3 - "$source" <<'EOF'
+  source_file=$work/src/$file
+  cp "$source_file" "$work/original"
+  FAULT_TEXT=$text FAULT_REPLACEMENT=$replacement python3 - "$source_file" <<'EOF'
 import os, sys
 path = sys.argv[1]
 text, replacement = os.environ["FAULT_TEXT"], os.environ["FAULT_REPLACEMENT"]
@@ -76,10 +69,10 @@ EOF
   cp "$fuzz_dir/corpus/$target"/* "$corpus"/
   dict=()
   [ -f "$fuzz_dir/$target.dict" ] && dict=("-dict=$fuzz_dir/$target.dict")
-  read -r -a options <<<"$(options_of "$target")"
+  read -r -a options <<<"$(fuzz_options_of "$target")"
   start=$SECONDS
   status=0
-  "$work/build/tests/fuzz/$target" "${options[@]}" "${dict[@]}" -timeout=10 -max_total_time="$limit" \
+  "$work/build/tests/fuzz/$target" "${options[@]}" "${dict[@]}" -max_total_time="$limit" \
     -artifact_prefix="$work/artifacts/" "$corpus" >"$work/run.log" 2>&1 || status=$?
   took=$((SECONDS - start))
   if [ "$status" -ne 0 ]; then
@@ -89,6 +82,6 @@ EOF
     printf 'MISSED  %-54s by %-18s in %3d s\n' "$name" "$target" "$took"
     missed=1
   fi
-  cp "$work/original" "$source"
+  cp "$work/original" "$source_file"
 done
 exit "$missed"

@@ -18,7 +18,9 @@ fi
 fuzz_dir=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$fuzz_dir/../.." && pwd)
 build=${RUROVI_FUZZ_BUILD:-$root/build-fuzz}
-targets=(number_entry_fuzz text_item_fuzz line_editor_fuzz key_decoder_fuzz program_fuzz terminal_fuzz failure_fuzz)
+# shellcheck source=tests/fuzz/fuzz_targets.sh
+source "$fuzz_dir/fuzz_targets.sh"
+targets=("${fuzz_targets[@]}")
 
 install_packages() {
   if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null; then
@@ -52,17 +54,6 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" --parallel 4 --target "${targets[@]}" >/dev/null
 
-# The longest input of each target. A run of one input that takes more than
-# ten seconds is a hang, and a finding like a crash.
-options_of() {
-  case $1 in
-    number_entry_fuzz | text_item_fuzz) echo "-max_len=255 -timeout=10" ;;
-    line_editor_fuzz) echo "-max_len=4096 -timeout=10" ;;
-    key_decoder_fuzz) echo "-max_len=1024 -timeout=10" ;;
-    program_fuzz | terminal_fuzz | failure_fuzz) echo "-max_len=256 -timeout=10" ;;
-  esac
-}
-
 # Fuzzes one target for the given time; after a crash the fuzzer starts
 # again on its corpus for the time that is left, up to this many crashes.
 # Writes its summary line to <build>/fuzz-logs/<target>.summary and its
@@ -79,7 +70,7 @@ fuzz_target() {
   local dict=()
   [ -f "$fuzz_dir/$target.dict" ] && dict=("-dict=$fuzz_dir/$target.dict")
   local options
-  read -r -a options <<<"$(options_of "$target")"
+  read -r -a options <<<"$(fuzz_options_of "$target")"
 
   : >"$log"
   : >"$findings"
