@@ -11,10 +11,10 @@
 #include <string>
 
 #include "coils/menus.h"
-#include "console/console_state.h"
-#include "console/screen.h"
 #include "console/console_session.h"
+#include "console/console_state.h"
 #include "console/renderer.h"
+#include "console/screen.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The error report and the ends after it and after an interrupt.
+#include "console/error_report.h"
+
 #include <unistd.h>
 
 #include <ctime>
 #include <string>
-
-#include "console/error_report.h"
 
 #include "console/code_page.h"
 #include "console/console_state.h"

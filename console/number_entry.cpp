@@ -12,7 +12,6 @@
 
 namespace {
 
-
 // Significant digits of a decimal number that make its value; later ones only
 // count for its magnitude.
 constexpr int kUsedDigits = 18;

@@ -4,10 +4,10 @@
 #pragma once
 
 struct SignalEvents {
-  bool stop = false;      // SIGTSTP: the shell wants the program stopped
-  bool resume = false;    // SIGCONT: going on after a stop
-  bool resize = false;    // SIGWINCH: the terminal has a new size
-  int endSignal = 0;      // SIGTERM, SIGHUP, SIGINT or SIGQUIT: the program must end
+  bool stop = false;    // SIGTSTP: the shell wants the program stopped
+  bool resume = false;  // SIGCONT: going on after a stop
+  bool resize = false;  // SIGWINCH: the terminal has a new size
+  int endSignal = 0;    // SIGTERM, SIGHUP, SIGINT or SIGQUIT: the program must end
 };
 
 // Installs the recording handlers and opens the wake pipe.

@@ -2,6 +2,8 @@
 // sequences the renderer uses: after every draw the interpreted screen, the
 // cursor, its shape and the bells are those of the screen model; after the
 // end the scrolling region is reset and the cursor visible.
+#include "console/renderer.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -14,7 +16,6 @@
 #include "console/console_session.h"
 #include "console/console_state.h"
 #include "console/line_editor.h"
-#include "console/renderer.h"
 #include "console/screen.h"
 #include "support/console_fixture.h"
 #include "support/terminal_interpreter.h"
@@ -94,7 +95,10 @@ class RendererBytes : public ConsoleFixture {
       std::string wrong;
       for (int column = 1; column <= columns; ++column) {
         const unsigned char code = console.cells[row - 1][column - 1];
-        if (terminal_.Cell(row, column) != GlyphOf(code)) wrong += " " + std::to_string(column);
+        if (terminal_.Cell(row, column) != GlyphOf(code)) {
+          wrong += ' ';
+          wrong += std::to_string(column);
+        }
       }
       EXPECT_EQ(wrong, "") << "row " << row << " differs at columns";
     }
@@ -104,7 +108,8 @@ class RendererBytes : public ConsoleFixture {
       const int column = std::min(std::min(console.cursorColumn, kScreenColumns), terminal_.Columns());
       EXPECT_EQ(terminal_.CursorRow(), row);
       EXPECT_EQ(terminal_.CursorColumn(), column);
-      EXPECT_EQ(terminal_.CursorShape(), console.insertCursor ? 1 : 3) << "block in insert mode, else underline";
+      EXPECT_EQ(terminal_.CursorShape(), console.insertCursor ? 1 : 3)
+          << "block in insert mode, else underline";
     }
     EXPECT_EQ(terminal_.Bells(), bells_);
   }

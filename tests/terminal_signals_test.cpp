@@ -8,10 +8,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -140,7 +140,6 @@ bool TypeLongCalculation(Tmux& tmux) {
   EXPECT_TRUE(typed) << last;
   return typed;
 }
-
 
 // The keys of an xterm-like terminal decode the same under every TERM that
 // tmux and its users set: the editing keys change the entry as they should.
@@ -348,13 +347,14 @@ TEST(ResizeSignal, DuringALongCalculation) {
   Screen last;
   ASSERT_TRUE(tmux.WaitForRow(14, kPrompt, Tmux::kWait, &last)) << last;
   // Every row cut at column 40, nothing wrapped onto the next row.
-  const std::vector<std::string> expected = support::RowsWith({{1, " CALCOLO NUMERO SPIRE RUROVI CILINDRICHE"},
-                                                               {2, "                     Calcolo spire in ar"},
-                                                               {5, "         <-1->  RUROVI A UNO STRATO"},
-                                                               {7, "         <-2->  RUROVI MULTISTRATO"},
-                                                               {9, "         <-3->  RUROVI CORTE A 1 O PIU`"},
-                                                               {11, "         <-0->  PER FINIRE"},
-                                                               {14, kPrompt}});
+  const std::vector<std::string> expected =
+      support::RowsWith({{1, " CALCOLO NUMERO SPIRE RUROVI CILINDRICHE"},
+                         {2, "                     Calcolo spire in ar"},
+                         {5, "         <-1->  RUROVI A UNO STRATO"},
+                         {7, "         <-2->  RUROVI MULTISTRATO"},
+                         {9, "         <-3->  RUROVI CORTE A 1 O PIU`"},
+                         {11, "         <-0->  PER FINIRE"},
+                         {14, kPrompt}});
   EXPECT_EQ(last.rows, expected) << last;
   tmux.SendKeys({"0", "Enter"});
   EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/console_state.h"
 #include "console/console_session.h"
+#include "console/console_state.h"
 #include "console/run_time_error.h"
 #include "console/stream_io.h"
 

@@ -135,8 +135,8 @@ void TerminalInterpreter::Feed(std::string_view bytes) {
         continue;
       }
       std::size_t end = i + 2;
-      while (end < data.size() && (static_cast<unsigned char>(data[end]) < 0x40 ||
-                                   static_cast<unsigned char>(data[end]) > 0x7e)) {
+      while (end < data.size() &&
+             (static_cast<unsigned char>(data[end]) < 0x40 || static_cast<unsigned char>(data[end]) > 0x7e)) {
         ++end;
       }
       if (end >= data.size()) {

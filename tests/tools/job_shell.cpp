@@ -5,8 +5,8 @@
 // gives the terminal to the job again and continues it. A "resume" that holds
 // "bg" continues the job in the background first, as the shell's bg does, and
 // writes "background"; the file "fg" then brings it to the foreground and
-// continues it again. At the job's end the shell exits with its status. The job's process id goes into the file
-// "pid", the terminal's name into "tty".
+// continues it again. At the job's end the shell exits with its status. The job's process id goes into the
+// file "pid", the terminal's name into "tty".
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
