@@ -35,7 +35,7 @@ void ComputeChosenLength(CalcState& s) {
   Let(s.ratioIndex, [&] { return WholePart(Load(s.formerDiameter) * Constant(10) / Load(s.coilLength)); });
   // Below half the diameter the table has no coefficients left.
   if (Check([&] { return Greater(Load(s.formerDiameter), Load(s.coilLength) * Constant(2)); }))
-    RaiseError(kSubscriptOutOfRange);
+    Fail(kSubscriptOutOfRange);
   if (Check([&] { return Greater(Load(s.ratio) - Load(s.ratioIndex), Constant(0)); })) {
     Let(s.coefficient, [&] {
       const float low = Slot(s, SlotNumber(Load(s.ratioIndex)));

@@ -18,10 +18,10 @@ Screen Show(Screen screen, CalcState& state, ErrorTrap& trap) {
     case Screen::ChosenLengthShape: return ChosenLengthCoil(state, trap);
     case Screen::Multilayer: return MultilayerCoil(state, trap);
     case Screen::ShortCoil: return ShortCoil(state, trap);
+    case Screen::End: break;
   }
   return Screen::MainMenu;
 }
-
 }  // namespace
 
 void DrawMainMenu() {
@@ -49,7 +49,7 @@ Screen MainMenu(CalcState& state) {
   if (state.choice == "3") return Screen::ShortCoil;
   if (state.choice == "0") {
     ClearScreen();
-    EndProgram();
+    return Screen::End;
   }
   return Screen::MainMenu;
 }
@@ -73,7 +73,7 @@ void RunCalculator() {
   CalcState state;
   ErrorTrap trap;
   Screen screen = Screen::MainMenu;
-  for (;;) {
+  while (screen != Screen::End) {
     try {
       screen = Show(screen, state, trap);
     } catch (const RunTimeError& error) {

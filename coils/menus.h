@@ -11,7 +11,7 @@ void DrawMainMenu();
 Screen MainMenu(CalcState& state);
 Screen ShapeMenu(CalcState& state);
 
-// Runs the calculator from the main menu until the program ends (by throwing
-// ProgramExit). Run-time errors are taken here: by the trap once it is armed,
-// else by the error report.
-[[noreturn]] void RunCalculator();
+// Runs the calculator from the main menu until the choice "0", which returns
+// (every other end throws ProgramExit). Run-time errors are taken here: by the
+// trap once it is armed, else by the error report.
+void RunCalculator();

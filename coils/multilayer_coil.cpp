@@ -10,20 +10,19 @@
 #include "console/prompted_input.h"
 #include "console/screen.h"
 
-namespace {
-
-struct Pass {
-  std::uint32_t buildUp, meanRadius, layerCount;
-  friend bool operator==(const Pass&, const Pass&) = default;
-};
-
-Pass PassOf(const CalcState& s) {
-  return Pass{std::bit_cast<std::uint32_t>(s.buildUp), std::bit_cast<std::uint32_t>(s.meanRadius),
-              std::bit_cast<std::uint32_t>(s.layerCount)};
-}
-
-}  // namespace
-
+// The faults of the layer loop are tested where they can happen, and nowhere
+// else: the values come from stored numbers through so few operations that
+// the bounds of their magnitudes, which the arithmetic's types carry, show
+// that no sum, product or quotient can leave the extended range. What is
+// left to test in a pass: each store (beyond single precision), the divisor
+// A² x 0.315 (0 for a mean radius of 0), the value under the square root,
+// and the turns per layer as the divisor of the comparison; and the guard
+// against a winding that stops growing. An error raised in a statement carries
+// that statement's code location, as ever.
+//
+// The code location of a statement is its line in this file: the screen's
+// statements below, whose errors can be reported, stay on the lines that
+// they have always had.
 void ComputeMultilayer(CalcState& s) {
   // Whole turns that fit along the wanted length, rounded down.
   Let(s.turnsPerLayer, [&] { return WholePart(Load(s.coilLength) * Constant(10) / Load(s.wireDiameter)); });
@@ -31,22 +30,23 @@ void ComputeMultilayer(CalcState& s) {
   Let(s.formerRadius, [&] { return Load(s.formerDiameter) / Constant(2); });
   Let(s.buildUp, [&] { return Constant(0); });
   Let(s.layerCount, [&] { return Constant(0); });
-  bool first = true;
-  Pass previous{};
   for (;;) {
+    const std::uint32_t lastLayerCount = std::bit_cast<std::uint32_t>(s.layerCount);
+    const std::uint32_t lastBuildUp = std::bit_cast<std::uint32_t>(s.buildUp);
     Let(s.buildUp, [&] { return Load(s.buildUp) + Load(s.wireDiameter); });
     Let(s.meanRadius, [&] { return Load(s.buildUp) / Constant(20) + Load(s.formerRadius); });
     Let(s.layerCount, [&] { return Load(s.layerCount) + Constant(1); });
     // Once single precision stops the winding from growing, every pass would
-    // be the same as the last one, and the loop would never end.
-    const Pass pass = PassOf(s);
-    if (!first && pass == previous) RaiseError(kOverflow);
-    first = false;
-    previous = pass;
+    // be the same as the last one, and the loop would never end. The mean
+    // radius follows from the build-up, so the layer count and the build-up
+    // tell; the first pass always takes the layer count from 0 to 1.
+    if (std::bit_cast<std::uint32_t>(s.layerCount) == lastLayerCount &&
+        std::bit_cast<std::uint32_t>(s.buildUp) == lastBuildUp)
+      Fail(kOverflow);
     Let(s.totalTurns, [&] {
       return SquareRoot(
           (Constant(9) * Load(s.coilLength) + Constant(6) * Load(s.meanRadius) + Load(s.buildUp)) /
-          (Power(Load(s.meanRadius), Constant(2)) * Constant(0.315f)) * Load(s.inductance));
+          (Square(Load(s.meanRadius)) * Constant(0.315f)) * Load(s.inductance));
     });
     if (!Check([&] { return Greater(Load(s.totalTurns) / Load(s.turnsPerLayer), Load(s.layerCount)); }))
       break;

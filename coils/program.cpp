@@ -13,6 +13,7 @@ ProgramExit RunToTheEnd() {
   } catch (const ProgramExit& end) {
     return end;
   }
+  return ProgramExit{0};  // the choice "0"
 }
 
 }  // namespace

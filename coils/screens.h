@@ -10,6 +10,7 @@ enum class Screen {
   ChosenLengthShape,  // single layer, length chosen between d/2 and 10 d
   Multilayer,
   ShortCoil,
+  End,  // the choice "0": the program ends
 };
 
 // "ENTER X CONTINUARE" on row 20, then one key.

@@ -3,8 +3,11 @@
 // faults that raise run-time errors.
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "console/run_time_error.h"
 
@@ -31,8 +34,74 @@ inline Extended Checked(long double result) {
 
 }  // namespace arithmetic_detail
 
-// A stored value (a member or a constant) as an intermediate, exactly.
-inline Extended Load(float stored) { return Extended{static_cast<long double>(stored)}; }
+// An intermediate whose magnitude is known at compile time: 0, or from
+// 2^Low to 2^High. Such values come from stored values through a few
+// operations, and the bounds show that none of those operations can leave the
+// extended range or underflow: their results need no test. Division still
+// tests its divisor, the square root its operand, a store its result. An
+// operation whose bounds would come near the ends of the range gives a
+// checked Extended instead.
+template <int High, int Low>
+struct Bounded {
+  long double value;
+  operator Extended() const { return Extended{value}; }
+};
+
+namespace arithmetic_detail {
+
+// Well inside the extended range (2^-16382 to 2^16384), the 64-bit
+// significand's cancellation and a rounding up included.
+inline constexpr int kSafeHigh = 16000;
+inline constexpr int kSafeLow = -16000;
+
+template <int High, int Low>
+using BoundedOrChecked =
+    std::conditional_t<(High <= kSafeHigh && Low >= kSafeLow), Bounded<High, Low>, Extended>;
+
+template <class Result>
+Result Make(long double value) {
+  if constexpr (std::is_same_v<Result, Extended>) {
+    return Checked(value);
+  } else {
+    return Result{value};
+  }
+}
+
+constexpr int Max(int a, int b) { return a > b ? a : b; }
+constexpr int Min(int a, int b) { return a < b ? a : b; }
+
+}  // namespace arithmetic_detail
+
+// A stored value (a member or a constant) as an intermediate, exactly: 0, or
+// from 2^-149 (the smallest denormal) to 2^128.
+using LoadedValue = Bounded<128, -149>;
+inline LoadedValue Load(float stored) { return LoadedValue{static_cast<long double>(stored)}; }
+
+// A sum or difference is at most twice the larger operand; when it is not 0,
+// it is at least the unit of the last place of the smaller one.
+template <int H1, int L1, int H2, int L2>
+auto operator+(Bounded<H1, L1> a, Bounded<H2, L2> b) {
+  using namespace arithmetic_detail;
+  return Make<BoundedOrChecked<Max(H1, H2) + 1, Min(L1, L2) - 63>>(a.value + b.value);
+}
+template <int H1, int L1, int H2, int L2>
+auto operator-(Bounded<H1, L1> a, Bounded<H2, L2> b) {
+  using namespace arithmetic_detail;
+  return Make<BoundedOrChecked<Max(H1, H2) + 1, Min(L1, L2) - 63>>(a.value - b.value);
+}
+template <int H1, int L1, int H2, int L2>
+auto operator*(Bounded<H1, L1> a, Bounded<H2, L2> b) {
+  using namespace arithmetic_detail;
+  return Make<BoundedOrChecked<H1 + H2, L1 + L2>>(a.value * b.value);
+}
+// As for Extended: a divisor of 0 raises error 11, or 6 for 0 / 0.
+template <int H1, int L1, int H2, int L2>
+auto operator/(Bounded<H1, L1> a, Bounded<H2, L2> b) {
+  using namespace arithmetic_detail;
+  if (b.value == 0) [[unlikely]]
+    RaiseError(a.value == 0 ? kOverflow : kDivisionByZero);
+  return Make<BoundedOrChecked<H1 - L2, L1 - H2>>(a.value / b.value);
+}
 
 // Each result is rounded to the extended format. Overflow raises error 6.
 inline Extended operator+(Extended a, Extended b) { return arithmetic_detail::Checked(a.value + b.value); }
@@ -46,11 +115,42 @@ inline Extended operator/(Extended a, Extended b) {
   return arithmetic_detail::Checked(a.value / b.value);
 }
 
+namespace arithmetic_detail {
+
+// The square root of a value that is not below 0, rounded to the extended
+// format by the x87 unit itself: the same value as sqrtl, with no library
+// call and no errno to set.
+inline long double RootOf(long double value) {
+  __asm__("fsqrt" : "+t"(value));
+  return value;
+}
+
+// The value rounded to a whole number by the x87 unit: in the rounding mode
+// of the program (to nearest, ties to even), or towards minus infinity for a
+// moment. The same values as rintl and floorl, with no library call.
+inline long double Rounded(long double value) {
+  __asm__("frndint" : "+t"(value));
+  return value;
+}
+inline long double RoundedDown(long double value) {
+  std::uint16_t control;
+  __asm__("fnstcw %0" : "=m"(control));
+  const std::uint16_t down = static_cast<std::uint16_t>((control & ~0x0C00) | 0x0400);
+  __asm__("fldcw %1\n\tfrndint\n\tfldcw %2" : "+t"(value) : "m"(down), "m"(control));
+  return value;
+}
+
+}  // namespace arithmetic_detail
+
 // The square root; error 5 below 0. The root of -0 is -0.
 inline Extended SquareRoot(Extended a) {
   if (a.value < 0) [[unlikely]]
     RaiseError(kIllegalFunctionCall);
-  return Extended{std::sqrt(a.value)};
+  return Extended{arithmetic_detail::RootOf(a.value)};
+}
+template <int High, int Low>
+Bounded<(High + 1) / 2, (Low - 1) / 2> SquareRoot(Bounded<High, Low> a) {
+  return {SquareRoot(Extended{a.value}).value};
 }
 
 // The base raised to any other exponent than 2: 2 to the power (exponent x
@@ -63,9 +163,15 @@ inline Extended Power(Extended base, Extended exponent) {
   if (exponent.value == 2) return base * base;
   return GeneralPower(base, exponent);
 }
+// The power with the exponent 2, which is the square: the same value as
+// Power(base, 2), with the bounds of a product.
+template <int High, int Low>
+auto Square(Bounded<High, Low> base) {
+  return base * base;
+}
 
 // The largest whole number not above the value.
-inline Extended WholePart(Extended a) { return Extended{std::floor(a.value)}; }
+inline Extended WholePart(Extended a) { return Extended{arithmetic_detail::RoundedDown(a.value)}; }
 
 // The value rounded to the nearest whole number, ties to even, as a 16-bit
 // slot number; error 6 outside -32768 to 32767.
@@ -78,7 +184,25 @@ inline bool Greater(Extended a, Extended b) { return a.value > b.value; }
 // when it rounds beyond the single-precision range.
 inline float Store(Extended a) {
   const auto stored = static_cast<float>(a.value);
-  if (std::isinf(stored)) [[unlikely]]
+  // An infinity, tested on the stored bits.
+  if ((std::bit_cast<std::uint32_t>(stored) & 0x7FFFFFFFu) == 0x7F800000u) [[unlikely]]
     RaiseError(kOverflow);
   return stored;
 }
+// A value at most 2^127 always rounds into the single-precision range.
+template <int High, int Low>
+float Store(Bounded<High, Low> a) {
+  if constexpr (High <= 127) {
+    return static_cast<float>(a.value);
+  } else {
+    return Store(Extended{a.value});
+  }
+}
+
+// The double nearest to digits x 10^power (digits below 2^63), formed in
+// extended precision: digits times one or two powers of ten, each rounded
+// once, so within 3 units of the last extended place. False, with `value`
+// unset, when that leaves the rounding to double in doubt (the extended value
+// lies within 8 units of a midpoint between two doubles) or when the result
+// is not a normal double; the caller then rounds the exact decimal instead.
+bool NearestDouble(std::uint64_t digits, int power, double& value);

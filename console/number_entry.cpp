@@ -6,8 +6,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <system_error>
+#include <cstdlib>
 
+#include "console/arithmetic.h"
 #include "console/run_time_error.h"
 
 namespace {
@@ -25,16 +26,25 @@ constexpr long long kExponentLimit = 1000000;
 constexpr double kSingleOverflow = 0x1.ffffffp127;
 
 // A decimal number as typed: the value is the used digits, read as a whole
-// number, times 10 to the power (scale + exponent).
+// number, times 10 to the power `power` (the place of the point and the
+// written exponent together). Small enough to be returned in registers.
 struct DecimalNumber {
+  std::uint64_t digits = 0;  // below 10^18
+  std::int32_t power = 0;    // from -2 * kExponentLimit to 2 * kExponentLimit
+  std::uint8_t digitCount = 0;
   bool negative = false;
   bool hasPoint = false;
   bool hasExponent = false;
-  std::uint64_t digits = 0;  // below 10^18
-  int digitCount = 0;
-  long long scale = 0;
-  long long exponent = 0;
 };
+
+// The power of ten of a number: its scale and its exponent, held within the
+// limits (beyond them every 18-digit number is far outside the double range).
+std::int32_t PowerOf(long long scale, long long exponent) {
+  long long power = scale + exponent;
+  if (power > 2 * kExponentLimit) power = 2 * kExponentLimit;
+  if (power < -2 * kExponentLimit) power = -2 * kExponentLimit;
+  return static_cast<std::int32_t>(power);
+}
 
 // A hex or octal number: its digits, below 2^32, and its sign.
 struct BasedNumber {
@@ -67,50 +77,83 @@ int DigitValue(unsigned char c, int base) {
   return value < base ? value : -1;
 }
 
-void AddMantissaDigit(DecimalNumber& number, unsigned char c) {
-  const bool significant = c != '0' || number.digitCount > 0;
-  if (significant && number.digitCount < kUsedDigits) {
-    number.digits = number.digits * 10 + static_cast<std::uint64_t>(c - '0');
-    ++number.digitCount;
-    if (number.hasPoint) --number.scale;
-  } else if (significant) {
-    if (!number.hasPoint) ++number.scale;  // dropped, but it keeps the size
-  } else if (number.hasPoint) {
-    --number.scale;  // a leading zero after the point
-  }
-}
-
 // Reads the sign, the mantissa and the exponent, blanks passed over; stops
 // at the first character that cannot continue the number.
 DecimalNumber ReadDecimal(std::string_view entry, std::size_t& position) {
-  DecimalNumber number;
-  unsigned char c = CharAt(entry, position);
+  const auto* const text = reinterpret_cast<const unsigned char*>(entry.data());
+  const std::size_t size = entry.size();
+  std::size_t at = position;
+  const auto next = [&] { return at < size ? text[at] : static_cast<unsigned char>(0); };
+  bool negative = false;
+  unsigned char c = next();
   if (c == '+' || c == '-') {
-    number.negative = c == '-';
-    position = SkipBlanks(entry, position + 1);
+    negative = c == '-';
+    ++at;
+    c = next();
   }
-  for (c = CharAt(entry, position); IsDigit(c) || (c == '.' && !number.hasPoint);
-       c = CharAt(entry, position)) {
-    if (c == '.')
-      number.hasPoint = true;
-    else
-      AddMantissaDigit(number, c);
-    position = SkipBlanks(entry, position + 1);
+  // Whole digits: leading zeros are not significant; digits past the 18th
+  // are dropped but keep the magnitude. After the point every digit used
+  // lowers the scale, a leading zero too.
+  std::uint64_t digits = 0;
+  int digitCount = 0;
+  long long scale = 0;
+  for (;; c = next()) {
+    if (IsDigit(c)) {
+      if (digitCount < kUsedDigits) {
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        digitCount += digits != 0;
+      } else {
+        ++scale;
+      }
+    } else if (!IsBlank(c)) {
+      break;
+    }
+    ++at;
   }
-  if (c != 'E' && c != 'e' && c != 'D' && c != 'd') return number;
+  const bool hasPoint = c == '.';
+  if (hasPoint) {
+    for (++at, c = next();; c = next()) {
+      if (IsDigit(c)) {
+        if (digitCount < kUsedDigits) {
+          digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+          digitCount += digits != 0;
+          --scale;
+        }
+      } else if (!IsBlank(c)) {
+        break;
+      }
+      ++at;
+    }
+  }
+  DecimalNumber number;
+  number.negative = negative;
+  number.hasPoint = hasPoint;
+  number.digits = digits;
+  number.digitCount = static_cast<std::uint8_t>(digitCount);
+  number.power = PowerOf(scale, 0);
+  if (c != 'E' && c != 'e' && c != 'D' && c != 'd') {
+    position = at;
+    return number;
+  }
   number.hasExponent = true;
-  position = SkipBlanks(entry, position + 1);
-  c = CharAt(entry, position);
+  ++at;
+  for (c = next(); IsBlank(c); c = next()) ++at;
   bool exponentNegative = false;
   if (c == '+' || c == '-') {
     exponentNegative = c == '-';
-    position = SkipBlanks(entry, position + 1);
+    ++at;
   }
-  for (c = CharAt(entry, position); IsDigit(c); c = CharAt(entry, position)) {
-    if (number.exponent < kExponentLimit) number.exponent = number.exponent * 10 + (c - '0');
-    position = SkipBlanks(entry, position + 1);
+  long long exponent = 0;
+  for (c = next();; c = next()) {
+    if (IsDigit(c)) {
+      if (exponent < kExponentLimit) exponent = exponent * 10 + (c - '0');
+    } else if (!IsBlank(c)) {
+      break;
+    }
+    ++at;
   }
-  if (exponentNegative) number.exponent = -number.exponent;
+  number.power = PowerOf(scale, exponentNegative ? -exponent : exponent);
+  position = at;
   return number;
 }
 
@@ -119,34 +162,31 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// Sets `value` to the digits times 10^power rounded to the nearest double;
-// false when that lies outside the double range, above it or below it.
-bool DigitsTimesPowerOfTen(std::uint64_t digits, long long power, double& value) {
+// The digits times 10^power rounded to the nearest double, or an infinity
+// above the double range; below it, a denormal or 0.
+double DigitsTimesPowerOfTen(std::uint64_t digits, long long power) {
   // Digits and power both exact in a double: one rounded operation.
   if (digits <= (std::uint64_t{1} << 53) && power >= -22 && power <= 22) {
     const double whole = static_cast<double>(digits);
-    value = power >= 0 ? whole * kExactPowersOfTen[power] : whole / kExactPowersOfTen[-power];
-    return true;
+    return power >= 0 ? whole * kExactPowersOfTen[power] : whole / kExactPowersOfTen[-power];
   }
+  double value;
+  if (NearestDouble(digits, static_cast<int>(power), value)) return value;
+  // Too close to a midpoint to tell, or at the ends of the range: the C
+  // library's conversion rounds the exact decimal.
   char text[48];
   char* const digitsEnd = std::to_chars(text, text + 24, digits).ptr;  // 18 digits at most
   *digitsEnd = 'e';
-  const char* const end = std::to_chars(digitsEnd + 1, text + sizeof text, power).ptr;
-  return std::from_chars(text, end, value).ec != std::errc::result_out_of_range;
+  *std::to_chars(digitsEnd + 1, text + sizeof text - 1, power).ptr = '\0';
+  return std::strtod(text, nullptr);
 }
 
 // The typed number rounded to the nearest double. Raises error 6 above the
 // double range; below it the value is 0.
 double DecimalValue(const DecimalNumber& number) {
   if (number.digitCount == 0) return 0.0;  // no digits, or only zeros: +0
-  long long power = number.scale + number.exponent;
-  if (power > 2 * kExponentLimit) power = 2 * kExponentLimit;
-  if (power < -2 * kExponentLimit) power = -2 * kExponentLimit;
-  double magnitude = 0.0;
-  if (!DigitsTimesPowerOfTen(number.digits, power, magnitude)) {
-    if (number.digitCount + power > 0) RaiseError(kOverflow);
-    magnitude = 0.0;
-  }
+  const double magnitude = DigitsTimesPowerOfTen(number.digits, number.power);
+  if (std::isinf(magnitude)) RaiseError(kOverflow);
   return number.negative ? -magnitude : magnitude;
 }
 

@@ -1,5 +1,8 @@
 #include "console/prompted_input.h"
 
+#include <array>
+#include <vector>
+
 #include "console/error_report.h"
 #include "console/key_input.h"
 #include "console/line_editor.h"
@@ -18,20 +21,21 @@ unsigned char CharacterAt(std::string_view entry, std::size_t position) {
 
 using PendingValue = std::variant<std::string, float>;
 
-// Scans one item for each target; false when the line is not acceptable.
-bool ScanItems(std::string_view entry, const std::vector<PromptTarget>& targets,
-               std::vector<PendingValue>& values) {
+// Scans one item for each target into `values`; false when the line is not
+// acceptable.
+bool ScanItems(std::string_view entry, std::span<const PromptTarget> targets,
+               std::span<PendingValue> values) {
   std::size_t position = 0;
   for (std::size_t i = 0; i < targets.size(); ++i) {
     unsigned char next;
     if (std::holds_alternative<std::string*>(targets[i])) {
       TextItem item = ScanTextItem(entry, position);
-      values.emplace_back(std::move(item.text));
+      values[i] = std::move(item.text);
       position = item.position;
       next = item.next;
     } else {
       const NumberItem item = ScanNumberItem(entry, position);
-      values.emplace_back(item.value);
+      values[i] = item.value;
       position = item.position;
       next = item.next;
     }
@@ -84,8 +88,16 @@ TextItem ScanTextItem(std::string_view entry, std::size_t position) {
   return item;
 }
 
-void PromptedInput(std::string_view prompt, const std::vector<PromptTarget>& targets, CodePlace where) {
+void PromptedInput(std::string_view prompt, std::span<const PromptTarget> targets, CodePlace where) {
   MarkStatement(where);
+  // The values of a line are held until the whole line is accepted: in place
+  // for the few targets of a prompt.
+  constexpr std::size_t kHeldInPlace = 4;
+  std::array<PendingValue, kHeldInPlace> held;
+  std::vector<PendingValue> more(targets.size() > kHeldInPlace ? targets.size() : 0);
+  const std::span<PendingValue> values = targets.size() > kHeldInPlace
+                                             ? std::span<PendingValue>(more)
+                                             : std::span<PendingValue>(held).first(targets.size());
   std::string entry;
   for (;;) {
     WriteCharacters(prompt);
@@ -96,8 +108,6 @@ void PromptedInput(std::string_view prompt, const std::vector<PromptTarget>& tar
     if (end == LineEnd::Interrupt) Interrupt();
     LineAdvance();
 
-    std::vector<PendingValue> values;
-    values.reserve(targets.size());
     bool accepted = false;
     try {
       accepted = ScanItems(entry, targets, values);
@@ -122,9 +132,11 @@ void PromptedInput(std::string_view prompt, const std::vector<PromptTarget>& tar
 }
 
 void PromptedInput(std::string_view prompt, std::string& target, CodePlace where) {
-  PromptedInput(prompt, std::vector<PromptTarget>{&target}, where);
+  const PromptTarget targets[] = {&target};
+  PromptedInput(prompt, targets, where);
 }
 
 void PromptedInput(std::string_view prompt, float& target, CodePlace where) {
-  PromptedInput(prompt, std::vector<PromptTarget>{&target}, where);
+  const PromptTarget targets[] = {&target};
+  PromptedInput(prompt, targets, where);
 }

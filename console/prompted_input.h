@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
-#include <vector>
 
 #include "console/code_place.h"
 
@@ -25,7 +25,7 @@ using PromptTarget = std::variant<std::string*, float*>;
 // Shows `prompt` and "? ", reads a line and stores one item into each target.
 // A rejected line shows "Ricominciare da capo" and asks again. Raises error 62
 // when a redirected input ends; the interrupt key ends the program.
-void PromptedInput(std::string_view prompt, const std::vector<PromptTarget>& targets,
+void PromptedInput(std::string_view prompt, std::span<const PromptTarget> targets,
                    CodePlace where = CodePlace::Here());
 
 void PromptedInput(std::string_view prompt, std::string& target, CodePlace where = CodePlace::Here());

@@ -26,12 +26,31 @@ int VisibleColumns() { return TerminalColumns() < kScreenColumns ? TerminalColum
 
 void AppendNumber(std::string& out, int value) { out += std::to_string(value); }
 
+// The number of digits of a column or row number.
+int Digits(int value) { return value >= 100 ? 3 : value >= 10 ? 2 : 1; }
+
+// True when the cells from the terminal's cursor up to `column` on its row
+// show one-byte glyphs and are fewer than the bytes of a cursor move there
+// (ESC [ n G): writing them again moves the cursor for less.
+bool CheaperToRewrite(int column) {
+  const int count = column - shownColumn;
+  if (count <= 0 || count >= 3 + Digits(column)) return false;
+  const unsigned char* have = shown[shownRow - 1];
+  for (int c = shownColumn; c < column; ++c) {
+    if (have[c - 1] < 32 || have[c - 1] >= 127) return false;
+  }
+  return true;
+}
+
 void MoveTo(std::string& out, int row, int column) {
   const bool columnKnown = shownRow > 0 && shownColumn >= 1 && shownColumn <= TerminalColumns();
   if (shownRow == row && shownColumn == column && columnKnown) return;
   if (shownRow == row && columnKnown) {
     if (column == 1) {
       out += '\r';
+    } else if (CheaperToRewrite(column)) {
+      const unsigned char* have = shown[row - 1];
+      for (int c = shownColumn; c < column; ++c) out += static_cast<char>(have[c - 1]);
     } else {
       out += "\x1b[";
       AppendNumber(out, column);
@@ -103,9 +122,11 @@ void DrawRow(std::string& out, int row) {
   }
 }
 
-void DrawCursor(std::string& out) {
+// `last`: the last frame before the terminal is given back, which shows the
+// cursor itself, so that it is not hidden just before.
+void DrawCursor(std::string& out, bool last) {
   if (!console.cursorShown) {
-    if (shownCursorVisible) out += "\x1b[?25l";
+    if (shownCursorVisible && !last) out += "\x1b[?25l";
     shownCursorVisible = false;
     return;
   }
@@ -143,7 +164,9 @@ void TakeTerminalOutput() {
   shownCursorShape = -1;
 }
 
-void DrawScreen() {
+namespace {
+
+void Draw(bool last) {
   const ScreenChanges changes = screenChanges;
   screenChanges = ScreenChanges{};
   if (!streams.outputIsTerminal || TerminalAway()) return;
@@ -154,11 +177,17 @@ void DrawScreen() {
     ScrollTerminal(frame, changes.scrolls);
   }
   for (int row = 1; row <= VisibleRows(); ++row) DrawRow(frame, row);
-  DrawCursor(frame);
+  DrawCursor(frame, last);
   frame.append(static_cast<std::size_t>(changes.bells), '\a');
   QueueOutput(frame);
   FlushOutput();
 }
+
+}  // namespace
+
+void DrawScreen() { Draw(false); }
+
+void DrawLastScreen() { Draw(true); }
 
 void ResetRenderer() {
   std::memset(shown, kBlank, sizeof shown);

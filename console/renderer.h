@@ -11,5 +11,9 @@ void TakeTerminalOutput();
 // the cursor, and one bell for each beep. Nothing while the terminal is away.
 void DrawScreen();
 
+// The same for the last frame before the terminal is given back: the cursor,
+// which the giving back shows, is not hidden first.
+void DrawLastScreen();
+
 // Forgets what the terminal shows: the state at the start.
 void ResetRenderer();

@@ -69,7 +69,18 @@ void WriteCharacter(unsigned char code) {
 }
 
 void WriteCharacters(std::string_view text) {
-  for (char c : text) WriteCharacter(static_cast<unsigned char>(c));
+  // The cells in runs up to the end of each row; the stream in one piece.
+  std::size_t done = 0;
+  while (done < text.size()) {
+    if (console.cursorColumn > kScreenColumns) ScreenLineAdvance();
+    const std::size_t room =
+        static_cast<std::size_t>(kScreenColumns) + 1 - static_cast<std::size_t>(console.cursorColumn);
+    const std::size_t run = text.size() - done < room ? text.size() - done : room;
+    std::memcpy(&console.cells[console.cursorRow - 1][console.cursorColumn - 1], text.data() + done, run);
+    console.cursorColumn += static_cast<int>(run);
+    done += run;
+  }
+  StreamWriteText(text);
 }
 
 void LineAdvance() {
@@ -136,5 +147,3 @@ void ResetScreen() {
   std::memset(console.cells, kBlank, sizeof console.cells);
   screenChanges = ScreenChanges{};
 }
-
-void EndProgram() { throw ProgramExit{0}; }

@@ -46,6 +46,3 @@ void ShowCursor(bool shown, bool insert);
 // The screen at program start: blank, the cursor at the top left, nothing
 // changed since a draw.
 void ResetScreen();
-
-// Ends the program with exit status 0; the screen keeps what it shows.
-[[noreturn]] void EndProgram();

@@ -20,6 +20,17 @@ void QueueGlyph(unsigned char code) {
   }
 }
 
+// Characters as QueueGlyph writes them, ASCII in one piece.
+void QueueGlyphs(std::string_view text) {
+  bool printable = true;
+  for (const char c : text) printable = printable && c >= 32 && c < 127;
+  if (printable) {
+    QueueOutput(text);  // ASCII is its own UTF-8
+  } else {
+    for (const char c : text) QueueGlyph(static_cast<unsigned char>(c));
+  }
+}
+
 }  // namespace
 
 void StreamStartItem(int length) {
@@ -31,6 +42,13 @@ void StreamWriteCharacter(unsigned char code) {
   lineEndedByTerminal = false;
   QueueGlyph(code);
   ++streamColumn;
+}
+
+void StreamWriteText(std::string_view text) {
+  if (!WritesStream() || text.empty()) return;
+  lineEndedByTerminal = false;
+  QueueGlyphs(text);
+  streamColumn += static_cast<int>(text.size());
 }
 
 void StreamLineAdvance() {
@@ -51,7 +69,7 @@ void StreamEchoEntry(std::string_view entry) {
     lineEndedByTerminal = true;
     return;
   }
-  for (char c : entry) QueueGlyph(static_cast<unsigned char>(c));
+  QueueGlyphs(entry);
   streamColumn += static_cast<int>(entry.size());
 }
 

@@ -13,6 +13,9 @@ void StreamStartItem(int length);
 // One character, as the UTF-8 of its glyph.
 void StreamWriteCharacter(unsigned char code);
 
+// Characters one after the other, as StreamWriteCharacter writes them.
+void StreamWriteText(std::string_view text);
+
 // The line end: the bytes 13 and 10.
 void StreamLineAdvance();
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "coils/calc_state.h"
@@ -132,6 +133,62 @@ TEST(Arithmetic, ExpressionsGiveTheirValuesOrTheirFaults) {
       EXPECT_EQ(error.number, c.error);
     }
   }
+}
+
+// The operations on loaded values skip the range tests that their bounds make
+// needless; each must still give the value and the fault of the checked
+// operations, bit for bit, and a chain long enough to reach the end of the
+// range must be checked again.
+TEST(Arithmetic, BoundedOperationsAgreeWithTheCheckedOnes) {
+  struct Pair {
+    const char* expression;
+    std::function<long double()> bounded;
+    std::function<long double()> checked;
+  };
+  const float largest = std::numeric_limits<float>::max();
+  const float smallest = std::numeric_limits<float>::denorm_min();
+  const Pair pairs[] = {
+      {"1 / 0", [] { return (Load(1) / Load(0)).value; }, [] { return (L(1) / L(0)).value; }},
+      {"0 / -0", [] { return (Load(0) / Load(-0.0f)).value; }, [] { return (L(0) / L(-0.0f)).value; }},
+      {"sqrt(-4)", [] { return SquareRoot(Load(-4)).value; }, [] { return SquareRoot(L(-4)).value; }},
+      {"sqrt(-0)", [] { return SquareRoot(Load(-0.0f)).value; }, [] { return SquareRoot(L(-0.0f)).value; }},
+      {"sqrt(2)", [] { return SquareRoot(Load(2)).value; }, [] { return SquareRoot(L(2)).value; }},
+      {"largest / smallest", [&] { return (Load(largest) / Load(smallest)).value; },
+       [&] { return (L(largest) / L(smallest)).value; }},
+      {"smallest / largest", [&] { return (Load(smallest) / Load(largest)).value; },
+       [&] { return (L(smallest) / L(largest)).value; }},
+      {"square(largest) * largest", [&] { return (Square(Load(largest)) * Load(largest)).value; },
+       [&] { return (Power(L(largest), L(2)) * L(largest)).value; }},
+      {"(1 + 2^-24) - 1", [] { return (Load(1 + 0x1p-23f) - Load(1)).value; },
+       [] { return (L(1 + 0x1p-23f) - L(1)).value; }},
+      {"store(3E38 * 2)", [] { return static_cast<long double>(Store(Load(3E38f) * Load(2))); },
+       [] { return static_cast<long double>(Store(L(3E38f) * L(2))); }},
+      {"store(largest + largest / 2^24)",
+       [&] { return static_cast<long double>(Store(Load(largest) + Load(largest) / Load(0x1p24f))); },
+       [&] { return static_cast<long double>(Store(L(largest) + L(largest) / L(0x1p24f))); }},
+      {"store(smallest / 4)", [&] { return static_cast<long double>(Store(Load(smallest) / Load(4))); },
+       [&] { return static_cast<long double>(Store(L(smallest) / L(4))); }},
+      {"3 * 10 / w + 0.5", [] { return (Load(3) * Load(10) / Load(0.3f) + Load(0.5f)).value; },
+       [] { return (L(3) * L(10) / L(0.3f) + L(0.5f)).value; }},
+  };
+  const auto outcome = [](const std::function<long double()>& evaluate) {
+    try {
+      return Bits(evaluate());
+    } catch (const RunTimeError& error) {
+      return "error " + std::to_string(error.number);
+    }
+  };
+  for (const Pair& pair : pairs) {
+    SCOPED_TRACE(pair.expression);
+    EXPECT_EQ(outcome(pair.bounded), outcome(pair.checked));
+  }
+
+  // Bounds that come near the end of the range give a checked value again.
+  static_assert(std::is_same_v<decltype(Load(1) * Load(1)), Bounded<256, -298>>);
+  using Huge = Bounded<16000, 0>;
+  static_assert(std::is_same_v<decltype(Huge{1} * Load(1)), Extended>);
+  static_assert(std::is_same_v<decltype(Load(1) / Bounded<1, -16000>{1}), Extended>);
+  EXPECT_EQ(outcome([] { return (Huge{0x1p16000L} * Bounded<400, 0>{0x1p400L}).value; }), "error 6");
 }
 
 // A calculation abandoned by a fault, whatever it stored before the fault,

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <string_view>
@@ -195,6 +197,62 @@ TEST(ScanNumberItem, NineDigitsReadBackEveryFloat) {
     const NumberItem item = ScanNumberItem(text, 0);
     const std::uint32_t expected = value == 0.0f ? 0u : bits;  // a typed zero is +0
     ASSERT_EQ(std::bit_cast<std::uint32_t>(item.value), expected) << text;
+  }
+}
+
+// A decimal reads as the double nearest to it (for the first 18 significant
+// digits), rounded to single precision: the C library's strtod, which rounds
+// exactly, is the reference. Random texts of every size, and decimals of 17
+// and 18 digits that lie just beside a midpoint between two doubles, where a
+// conversion that is not exact goes wrong.
+TEST(ScanNumberItem, DecimalsRoundAsTheNearestDouble) {
+  std::mt19937_64 random(2024u);
+  const auto expected = [](const char* text, int& error) {
+    const double nearest = std::strtod(text, nullptr);
+    error = std::fabs(nearest) >= 0x1.ffffffp127 ? 6 : 0;
+    return static_cast<float>(nearest);
+  };
+  for (int i = 0; i < 300000; ++i) {
+    char text[64];
+    if (i % 3 == 0) {
+      // Random digits, a point somewhere, an exponent anywhere in the double range and beyond.
+      const int count = 1 + static_cast<int>(random() % 18);
+      int at = 0;
+      if (random() % 2) text[at++] = '-';
+      const int point = static_cast<int>(random() % static_cast<std::uint64_t>(count + 1));
+      for (int d = 0; d < count; ++d) {
+        if (d == point) text[at++] = '.';
+        text[at++] = static_cast<char>((d == 0 ? '1' + random() % 9 : '0' + random() % 10));
+      }
+      std::snprintf(text + at, sizeof text - static_cast<std::size_t>(at), "E%d",
+                    static_cast<int>(random() % 800) - 400);
+    } else {
+      // Beside the midpoint above a random double, written with 17 or 18
+      // significant digits. A wrong double shows in single precision where
+      // the double is a single-precision midpoint (a tie) or one of its two
+      // neighbours, so most of these lie half a double's unit from one.
+      const std::uint64_t bits = random();
+      double low = std::bit_cast<double>(bits & 0x7FEFFFFFFFFFFFFFu);
+      if (i % 3 == 2) {
+        const float single = std::bit_cast<float>(static_cast<std::uint32_t>(bits) & 0x7F7FFFFFu);
+        const double tie =
+            (static_cast<double>(single) + static_cast<double>(std::nextafter(single, 1e30f))) / 2;
+        low = bits >> 63 ? tie : std::nextafter(tie, 0.0);
+      }
+      const long double midpoint =
+          (static_cast<long double>(low) + static_cast<long double>(std::nextafter(low, 1e300))) / 2;
+      std::snprintf(text, sizeof text, i % 2 ? "%.16LE" : "%.17LE", midpoint);
+    }
+    int error = 0;
+    const float value = expected(text, error);
+    SCOPED_TRACE(text);
+    try {
+      const NumberItem item = ScanNumberItem(text, 0);
+      ASSERT_EQ(error, 0);
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(item.value), std::bit_cast<std::uint32_t>(value));
+    } catch (const RunTimeError& raised) {
+      ASSERT_EQ(raised.number, error);
+    }
   }
 }
 

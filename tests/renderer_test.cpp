@@ -68,6 +68,7 @@ class RendererBytes : public ConsoleFixture {
       const ssize_t got = read(master_, chunk, sizeof chunk);
       if (got <= 0) break;
       terminal_.Feed(std::string_view(chunk, static_cast<std::size_t>(got)));
+      written_.append(chunk, static_cast<std::size_t>(got));
     }
   }
 
@@ -126,6 +127,7 @@ class RendererBytes : public ConsoleFixture {
   }
 
   TerminalInterpreter terminal_{kScreenRows, kScreenColumns};
+  std::string written_;  // every byte the terminal got
   int bells_ = 0;
   int master_ = -1;
   int slave_ = -1;
@@ -224,6 +226,24 @@ TEST_F(RendererBytes, TheEntryFollowsAScroll) {
   EXPECT_EQ(console.cursorRow, 24);
   EXPECT_EQ(console.cursorColumn, 4);
   DrawWithCursor();
+}
+
+// A cursor move of one or two cells along a row is written as the cells it
+// passes over, which cost fewer bytes; and the last frame does not hide the
+// cursor that the end shows again at once.
+TEST_F(RendererBytes, NoNeedlessSequences) {
+  OnTerminal(kScreenRows, kScreenColumns);
+  PrintText(" A", false);
+  Locate(3, 1);
+  WriteCharacters("Q? ");
+  ShowCursor(true, false);
+  Draw();
+  EXPECT_EQ(written_.find("\x1b[2G"), std::string::npos) << "a move to column 2 for one blank";
+  EXPECT_EQ(written_.find("\x1b[4G"), std::string::npos) << "a move past the prompt's last blank";
+  written_.clear();
+  ShowCursor(false, false);
+  ExpectGivenBack();
+  EXPECT_EQ(written_.find("\x1b[?25l"), std::string::npos) << "the cursor hidden just before it is shown";
 }
 
 }  // namespace

@@ -239,6 +239,10 @@ inline unsigned char CellAt(long cell) { return console.cells[cell / kScreenColu
 // fault is known and tolerated here until it is mended.
 inline constexpr bool kStaleCursorShapeTolerated = true;
 
+// Set when the key reader is wrapped; then every key the editor reads must
+// come through the wrapper, or the key-by-key comparison would stop unseen.
+inline bool keyReaderWrapped = false;
+
 // The reference editor that runs beside the program's, key by key. The fuzz
 // build of the line-editor target wraps the key reader (read_key_hook.cpp),
 // which calls BeforeKeyRead and AfterKeyRead around every key; without it
@@ -273,23 +277,32 @@ struct EditorFollower {
     if (!havePress) return;
     havePress = false;
     if (press.endOfInput) return;
-    editor_reference::Action action = editor_reference::KeyAction(press.key);
-    if (!keys) {
-      // Redirected input: each byte is a key, with its Ctrl meaning.
-      if (nextByte >= input.size()) {
-        Fail("a key read after the last byte");
-        return;
-      }
-      const auto byte = static_cast<unsigned char>(input[nextByte++]);
-      if (!(press.key == Key{KeyId::Byte, byte, 0}))
-        Fail("byte " + std::to_string(byte) + " read as another key");
-      const bool followsReturn = lastByte == 13;
-      lastByte = byte;
-      action = editor_reference::ControlAction(byte);
-      if (byte == 10)
-        action = followsReturn ? editor_reference::Action::Nothing : editor_reference::Action::Enter;
+    if (keys) {
+      line.Apply(editor_reference::KeyAction(press.key), press.key.code, functionKeyRow);
+      return;
     }
-    line.Apply(action, press.key.code, functionKeyRow);
+    if (nextByte >= input.size()) return Fail("a key read after the last byte");
+    if (!(press.key == Key{KeyId::Byte, static_cast<unsigned char>(input[nextByte]), 0}))
+      Fail("byte " + std::to_string(static_cast<unsigned char>(input[nextByte])) + " read as another key");
+    TakeByte();
+  }
+
+  // Redirected input: each byte is a key, with its Ctrl meaning.
+  void TakeByte() {
+    const auto byte = static_cast<unsigned char>(input[nextByte++]);
+    const bool followsReturn = lastByte == 13;
+    lastByte = byte;
+    editor_reference::Action action = editor_reference::ControlAction(byte);
+    if (byte == 10)
+      action = followsReturn ? editor_reference::Action::Nothing : editor_reference::Action::Enter;
+    line.Apply(action, byte, functionKeyRow);
+  }
+
+  // Without the wrapped key reader: the reference takes the redirected bytes
+  // of the line itself once the program's editor has returned.
+  void TakeLine() {
+    if (keyReaderWrapped || keys) return;
+    while (!line.ended && nextByte < input.size()) TakeByte();
   }
 
   // The screen and the cursor as the reference has them, while a key is awaited.
@@ -337,10 +350,6 @@ struct EditorFollower {
 
 inline EditorFollower* editorFollower = nullptr;
 
-// Set when the key reader is wrapped; then every key the editor reads must
-// come through the wrapper, or the key-by-key comparison would stop unseen.
-inline bool keyReaderWrapped = false;
-
 inline void BeforeKeyRead() {
   if (editorFollower != nullptr) editorFollower->BeforeKeyRead();
 }
@@ -371,9 +380,20 @@ inline std::string EditLines(std::string_view bytes, bool keys, int row, int col
     follower.StartLine(origin);
     const LineEnd end = EditLine(entry);
     follower.Apply();
+    follower.TakeLine();
     if (!follower.failure.empty()) {
       failure = follower.failure;
       break;
+    }
+    // Without the wrapped key reader the keys of a terminal are not known
+    // here: only the checks below that need no reference are made.
+    const bool followed = keyReaderWrapped || !keys;
+    if (!followed) {
+      if (entry.size() > kMaxEntryLength || entry.find('\0') != std::string::npos)
+        failure = "an entry no editor makes: " + Hex(entry);
+      if (!CursorInRange()) failure = "after the line the " + CursorText();
+      if (!failure.empty() || end == LineEnd::EndOfInput) break;
+      continue;
     }
     if (entry != follower.line.entry) {
       failure = "the line ended as " + Hex(entry) + ", expected " + Hex(follower.line.entry);
@@ -394,6 +414,7 @@ inline std::string EditLines(std::string_view bytes, bool keys, int row, int col
   if (failure.empty() && keyReaderWrapped && !bytes.empty() && follower.keysRead == 0)
     failure = "the editor read its keys past the wrapped key reader";
   if (!failure.empty()) return (keys ? "keys: " : "bytes: ") + failure;
+  if (!keyReaderWrapped && keys) return {};
   // Each line started where the last one ended, on a screen that started
   // blank: the window after the last entry is blank.
   for (long cell = origin < 0 ? 0 : origin; cell < static_cast<long>(kWindowRows) * kScreenColumns; ++cell) {
