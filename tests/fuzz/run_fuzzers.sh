@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (in build-fuzz/, unless
-# RUROVI_FUZZ_BUILD names another folder) and runs each of them for the given
-# number of seconds, 60 by default. Each target works on its own corpus under
-# the build folder, seeded from tests/fuzz/corpus/<target>/; the inputs that
-# crash, hang or fail a check are written under <build>/fuzz-artifacts/<target>/.
-# Prints the executions and the crashes of every target; exits non-zero when
-# any target crashed.
+# RUROVI_FUZZ_BUILD names another folder) and runs all of them side by side,
+# on at most half of the machine's cores, each for the given number of
+# seconds, 60 by default. Each target works on its own corpus under the build
+# folder, seeded from tests/fuzz/corpus/<target>/; the inputs that crash,
+# hang or fail a check are written under <build>/fuzz-artifacts/<target>/.
+# Prints the findings, the executions and the crashes of every target; exits
+# non-zero when any target found something.
 set -euo pipefail
 
 seconds=${1:-60}
@@ -17,7 +18,9 @@ fi
 fuzz_dir=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$fuzz_dir/../.." && pwd)
 build=${RUROVI_FUZZ_BUILD:-$root/build-fuzz}
-targets=(number_entry_fuzz text_item_fuzz line_editor_fuzz key_decoder_fuzz program_fuzz)
+# shellcheck source=tests/fuzz/fuzz_targets.sh
+source "$fuzz_dir/fuzz_targets.sh"
+targets=("${fuzz_targets[@]}")
 
 install_packages() {
   if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null; then
@@ -49,40 +52,30 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DRUROVI_FUZZ=ON -DRUROVI_WERROR=ON -DRUROVI_TESTS=OFF \
     -DRUROVI_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}" >/dev/null
+cmake --build "$build" --parallel 4 --target "${targets[@]}" >/dev/null
 
-# The longest input and the time after which one run counts as a hang. A
-# multilayer calculation whose winding stops growing only in single precision
-# runs its layer loop about 2^24 times, some seconds under the sanitizers; a
-# program input of 256 bytes can hold a dozen of them.
-options_of() {
-  case $1 in
-    number_entry_fuzz | text_item_fuzz) echo "-max_len=255 -timeout=30" ;;
-    line_editor_fuzz) echo "-max_len=4096 -timeout=30" ;;
-    key_decoder_fuzz) echo "-max_len=1024 -timeout=30" ;;
-    program_fuzz) echo "-max_len=256 -timeout=120" ;;
-  esac
-}
-
-# After a crash the fuzzer starts again on its corpus for the time that is
-# left, up to this many crashes per target.
+# Fuzzes one target for the given time; after a crash the fuzzer starts
+# again on its corpus for the time that is left, up to this many crashes.
+# Writes its summary line to <build>/fuzz-logs/<target>.summary and its
+# findings to <target>.findings.
 max_crashes=10
-failed=0
-summary=()
-for target in "${targets[@]}"; do
-  corpus=$build/fuzz-corpus/$target
-  artifacts=$build/fuzz-artifacts/$target
-  log=$build/fuzz-logs/$target.log
-  mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
+fuzz_target() {
+  local target=$1
+  local corpus=$build/fuzz-corpus/$target
+  local artifacts=$build/fuzz-artifacts/$target
+  local log=$build/fuzz-logs/$target.log
+  local findings=$build/fuzz-logs/$target.findings
+  mkdir -p "$corpus" "$artifacts"
   cp -n "$fuzz_dir/corpus/$target"/* "$corpus"/ 2>/dev/null || true
-  dict=()
+  local dict=()
   [ -f "$fuzz_dir/$target.dict" ] && dict=("-dict=$fuzz_dir/$target.dict")
-  read -r -a options <<<"$(options_of "$target")"
+  local options
+  read -r -a options <<<"$(fuzz_options_of "$target")"
 
   : >"$log"
-  executions=0
-  crashes=0
-  end=$((SECONDS + seconds))
+  : >"$findings"
+  local executions=0 crashes=0 status runs run_log
+  local end=$((SECONDS + seconds))
   while [ $((end - SECONDS)) -gt 0 ] && [ "$crashes" -lt "$max_crashes" ]; do
     run_log=$(mktemp)
     status=0
@@ -94,16 +87,41 @@ for target in "${targets[@]}"; do
     executions=$((executions + ${runs:-0}))
     if [ "$status" -ne 0 ]; then
       crashes=$((crashes + 1))
-      echo "== $target failed (exit status $status):"
-      grep -E -A40 '^==[0-9]+==|^check failed|ALARM|out-of-memory|deadly signal' "$run_log" | head -n 60 || true
-      grep -E 'Test unit written to|^artifact_prefix' "$run_log" || true
+      {
+        echo "== $target failed (exit status $status):"
+        grep -E -A40 '^==[0-9]+==|^check failed|ALARM|out-of-memory|deadly signal' "$run_log" | head -n 60 || true
+        grep -E 'Test unit written to|^artifact_prefix' "$run_log" || true
+      } >>"$findings"
     fi
     rm -f "$run_log"
   done
-  if [ "$crashes" -gt 0 ]; then failed=1; fi
-  summary+=("$(printf '%-20s %12d executions %4d crashes' "$target" "$executions" "$crashes")")
-done
+  printf '%-20s %12d executions %4d crashes\n' "$target" "$executions" "$crashes" \
+    >"$build/fuzz-logs/$target.summary"
+}
 
-echo "fuzzing, $seconds s per target:"
-printf '  %s\n' "${summary[@]}"
+# All targets at once, on at most half of the machine's cores.
+mkdir -p "$build/fuzz-logs"
+parallel=$(($(nproc) / 2))
+[ "$parallel" -ge 1 ] || parallel=1
+running=0
+for target in "${targets[@]}"; do
+  if [ "$running" -ge "$parallel" ]; then
+    wait -n
+    running=$((running - 1))
+  fi
+  fuzz_target "$target" &
+  running=$((running + 1))
+done
+wait
+
+failed=0
+for target in "${targets[@]}"; do
+  cat "$build/fuzz-logs/$target.findings"
+done
+echo "fuzzing, $seconds s per target, $parallel at a time:"
+for target in "${targets[@]}"; do
+  summary=$(cat "$build/fuzz-logs/$target.summary" 2>/dev/null || echo "$target did not report")
+  echo "  $summary"
+  [[ $summary =~ \ 0\ crashes$ ]] || failed=1
+done
 exit "$failed"

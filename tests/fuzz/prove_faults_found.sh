@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Shows that the fuzz targets find wrong results, not only crashes. For each
+# of a list of deliberate faults, applies the fault to a copy of the sources,
+# builds the fuzz targets there, and runs the target that should notice it
+# from the committed corpus for at most 60 seconds (FUZZ_PROOF_SECONDS). A
+# fault counts as found when the target stops with a failed check or another
+# finding. Before the faults, the unchanged copy must pass every committed
+# corpus. Prints one line per fault; exits non-zero when any fault went
+# unnoticed. Needs what run_fuzzers.sh needs (clang and libFuzzer).
+set -euo pipefail
+
+limit=${FUZZ_PROOF_SECONDS:-60}
+fuzz_dir=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$fuzz_dir/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The sources as they stand, tracked or new, without build folders.
+mkdir "$work/src"
+(cd "$root" && git ls-files -co --exclude-standard -z | tar --null -T - -cf -) | tar -xf - -C "$work/src"
+cmake -S "$work/src" -B "$work/build" -DCMAKE_CXX_COMPILER=clang++ -DRUROVI_FUZZ=ON -DRUROVI_WERROR=ON -DRUROVI_TESTS=OFF \
+  -DRUROVI_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# shellcheck source=tests/fuzz/fuzz_targets.sh
+source "$fuzz_dir/fuzz_targets.sh"
+targets=("${fuzz_targets[@]}")
+build_targets() { cmake --build "$work/build" --parallel 4 --target "${targets[@]}" >/dev/null; }
+
+build_targets
+for target in "${targets[@]}"; do
+  if ! "$work/build/tests/fuzz/$target" -runs=0 "$fuzz_dir/corpus/$target" >"$work/control.log" 2>&1; then
+    echo "the unchanged sources fail the corpus of $target:" >&2
+    grep -E 'check failed|ERROR' "$work/control.log" >&2 || true
+    exit 1
+  fi
+done
+echo "unchanged sources: every committed corpus passes"
+
+# name|target|file|text|replacement: the fault replaces the first `text`
+# of `file` with `replacement`.
+faults=(
+  "Backspace at position 0 deletes nothing|line_editor_fuzz|console/line_editor.cpp|} else if (length > 0) {|} else if (length > 0 && false) {"
+  "&H and &O numbers not read as 16-bit two's complement|number_entry_fuzz|console/number_entry.cpp|return static_cast<std::int16_t>(static_cast<std::uint16_t>(gathered));|return static_cast<std::int32_t>(gathered);"
+  "ESC [ C decoded as Left|key_decoder_fuzz|console/keys.cpp|table['C'] = Plain(KeyId::Right);|table['C'] = Plain(KeyId::Left);"
+  "the end of input at a prompt exits 0 instead of 62|program_fuzz|console/error_report.cpp|EndAfterError(error.number);|EndAfterError(error.number == 62 ? 0 : error.number);"
+  "a plain text item keeps its trailing blanks|text_item_fuzz|console/prompted_input.cpp|while (last > position && entry[last - 1] == ' ') --last;|(void)last;"
+  "the cursor not kept on a small terminal|terminal_fuzz|console/renderer.cpp|if (row > TerminalRows()) row = TerminalRows();|(void)0;"
+  "the two cursor shapes swapped|terminal_fuzz|console/renderer.cpp|const int shape = console.insertCursor ? 1 : 3;|const int shape = console.insertCursor ? 3 : 1;"
+  "BEL never written|terminal_fuzz|console/renderer.cpp|frame.append(static_cast<std::size_t>(changes.bells), '\\a');|(void)changes.bells;"
+  "the shown copy not scrolled with the screen|terminal_fuzz|console/renderer.cpp|out.append(static_cast<std::size_t>(count), '\\n');|out.append(static_cast<std::size_t>(count), '\\n'); return;"
+  "the scrolling region not reset at the end|terminal_fuzz|console/terminal_mode.cpp|AppendText(bytes, at, \"\\x1b[r\\x1b[\");|AppendText(bytes, at, \"\\x1b[\");"
+  "status 0 after output lost at the last write|failure_fuzz|console/console_session.cpp|return ReportLostOutput(error);|ReportLostOutput(error); return status;"
+)
+
+missed=0
+for fault in "${faults[@]}"; do
+  IFS='|' read -r name target file text replacement <<<"$fault"
+  source_file=$work/src/$file
+  cp "$source_file" "$work/original"
+  FAULT_TEXT=$text FAULT_REPLACEMENT=$replacement python3 - "$source_file" <<'EOF'
+import os, sys
+path = sys.argv[1]
+text, replacement = os.environ["FAULT_TEXT"], os.environ["FAULT_REPLACEMENT"]
+source = open(path).read()
+if text not in source:
+    sys.exit(f"{path}: the text of the fault is not there: {text}")
+open(path, "w").write(source.replace(text, replacement, 1))
+EOF
+  build_targets
+  corpus=$work/corpus-$target
+  rm -rf "$corpus" "$work/artifacts"
+  mkdir -p "$corpus" "$work/artifacts"
+  cp "$fuzz_dir/corpus/$target"/* "$corpus"/
+  dict=()
+  [ -f "$fuzz_dir/$target.dict" ] && dict=("-dict=$fuzz_dir/$target.dict")
+  read -r -a options <<<"$(fuzz_options_of "$target")"
+  start=$SECONDS
+  status=0
+  "$work/build/tests/fuzz/$target" "${options[@]}" "${dict[@]}" -max_total_time="$limit" \
+    -artifact_prefix="$work/artifacts/" "$corpus" >"$work/run.log" 2>&1 || status=$?
+  took=$((SECONDS - start))
+  if [ "$status" -ne 0 ]; then
+    finding=$(grep -m1 -E '^check failed|ERROR: libFuzzer|ERROR: AddressSanitizer|runtime error' "$work/run.log" | cut -c1-160)
+    printf 'FOUND   %-54s by %-18s in %3d s: %s\n' "$name" "$target" "$took" "$finding"
+  else
+    printf 'MISSED  %-54s by %-18s in %3d s\n' "$name" "$target" "$took"
+    missed=1
+  fi
+  cp "$work/original" "$source_file"
+done
+exit "$missed"
