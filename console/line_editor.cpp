@@ -65,7 +65,10 @@ void Type(Editor& editor, const std::string& characters) {
   const std::size_t grown =
       editor.insert ? length + characters.size() : std::max(length, editor.position + characters.size());
   if (grown > kMaxEntryLength) {
+    // Nothing is typed, but a Right that switched insert mode off still
+    // changes the cursor's shape.
     Beep();
+    PlaceCursor(editor);
     return;
   }
   if (editor.insert) {

@@ -6,11 +6,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 
 #include "console/code_page.h"
 #include "console/console_session.h"
@@ -226,6 +228,35 @@ TEST_F(RendererBytes, TheEntryFollowsAScroll) {
   EXPECT_EQ(console.cursorRow, 24);
   EXPECT_EQ(console.cursorColumn, 4);
   DrawWithCursor();
+}
+
+// The cursor's shape follows the insert mode even when a key that switches
+// insert mode off types nothing: Right at the end of a full entry beeps, and
+// the editor then waits with the underline of overwrite mode. The keys come
+// through a pipe that stays open until the editor has drawn its wait.
+TEST_F(RendererBytes, TheCursorShapeFollowsARefusedRight) {
+  OnTerminal(kScreenRows, kScreenColumns);
+  int keys[2];
+  ASSERT_EQ(pipe(keys), 0);
+  const std::string typed = std::string(255, 'a') + "\x12\x1c";  // Ctrl+R (insert on), Ctrl+\ (Right)
+  ASSERT_EQ(write(keys[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  streams.inputFd = keys[0];
+  // Ends the input once the editor has drawn the screen it waits on.
+  std::thread ender([&] {
+    pollfd drawn{master_, POLLIN, 0};
+    poll(&drawn, 1, 30000);
+    close(keys[1]);
+  });
+  std::string entry;
+  const LineEnd end = EditLine(entry);
+  ender.join();
+  close(keys[0]);
+  EXPECT_EQ(end, LineEnd::EndOfInput);
+  EXPECT_EQ(entry.size(), 255u);
+  Drain();
+  EXPECT_EQ(terminal_.Bells(), 1);
+  EXPECT_TRUE(terminal_.CursorVisible());
+  EXPECT_EQ(terminal_.CursorShape(), 3) << "the underline of overwrite mode";
 }
 
 // A cursor move of one or two cells along a row is written as the cells it

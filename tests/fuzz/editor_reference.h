@@ -122,22 +122,13 @@ struct Line {
   std::size_t longest = 0;  // the longest the entry has been: cells after it are blank
   int bells = 0;            // since the last look
   bool ended = false;
-  // Insert mode went off with a key that did not place the cursor again:
-  // Right at the end of a full entry, whose blank is refused. The cursor
-  // keeps its insert shape until the next key that places it.
-  bool staleShape = false;
-  bool placed = false;
 
   // The window scrolls whenever a character is written past row 24, and
   // when the cursor is put just past the end of row 24.
   void ScrollToShow(std::size_t index) {
     while (origin + static_cast<long>(index) >= kWindowCells) origin -= kRowCells;
   }
-  void PlaceCursor() {
-    ScrollToShow(position);
-    placed = true;
-    staleShape = false;
-  }
+  void PlaceCursor() { ScrollToShow(position); }
   void Written() {
     if (!entry.empty()) ScrollToShow(entry.size() - 1);
     longest = std::max(longest, entry.size());
@@ -150,6 +141,7 @@ struct Line {
         insert ? entry.size() + characters.size() : std::max(entry.size(), position + characters.size());
     if (grown > kLongestEntry) {
       ++bells;
+      PlaceCursor();  // the shape follows a Right that switched insert mode off
       return;
     }
     for (char c : characters) {
@@ -167,11 +159,8 @@ struct Line {
 
   // Applies one key; `typed` is the character it types.
   void Apply(Action action, unsigned char typed, bool& functionKeyRow) {
-    const bool wasInsert = insert;
-    placed = false;
     if (TurnsInsertOff(action)) insert = false;
     Effect(action, typed, functionKeyRow);
-    if (wasInsert && !insert && !placed && !ended) staleShape = true;
   }
 
   void Effect(Action action, unsigned char typed, bool& functionKeyRow) {

@@ -233,12 +233,6 @@ inline long CursorCell() {
 
 inline unsigned char CellAt(long cell) { return console.cells[cell / kScreenColumns][cell % kScreenColumns]; }
 
-// Right at the end of a full entry in insert mode turns insert mode off but
-// leaves the cursor in its insert shape, because the refused blank does not
-// place the cursor again; the next key that places it mends the shape. The
-// fault is known and tolerated here until it is mended.
-inline constexpr bool kStaleCursorShapeTolerated = true;
-
 // Set when the key reader is wrapped; then every key the editor reads must
 // come through the wrapper, or the key-by-key comparison would stop unseen.
 inline bool keyReaderWrapped = false;
@@ -309,9 +303,7 @@ struct EditorFollower {
   void Compare() {
     if (!failure.empty()) return;
     if (!console.cursorShown) return Fail("the cursor is hidden while a line is typed");
-    const bool toleratedShape = kStaleCursorShapeTolerated && line.staleShape && console.insertCursor;
-    if (console.insertCursor != line.insert && !toleratedShape)
-      return Fail("the cursor shape is not that of the insert mode");
+    if (console.insertCursor != line.insert) return Fail("the cursor shape is not that of the insert mode");
     if (CursorCell() != line.CursorCell())
       return Fail(CursorText() + ", expected cell " + std::to_string(line.CursorCell()));
     CompareCells();
