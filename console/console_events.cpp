@@ -11,7 +11,10 @@ namespace {
 // Takes the terminal again after a stop: raw mode, the scrolling region and a
 // full redraw. Stays away while the program runs in the background.
 void TakeTerminalAgain() {
-  if (!TakeRawMode()) return;
+  if (!TakeRawMode()) {
+    SetTerminalAway(true);
+    return;
+  }
   SetTerminalAway(false);
   if (streams.outputIsTerminal) {
     TakeTerminalOutput();

@@ -26,6 +26,7 @@ void ResetConsole(int inputFd, int outputFd) {
   DiscardPendingOutput();
   ResetStreamOutput();
   ResetRenderer();
+  SetTerminalAway(false);
 }
 
 void StartConsole() {
@@ -41,9 +42,11 @@ void StartConsole() {
   if (streams.inputIsTerminal || streams.outputIsTerminal) {
     InstallSignalEvents();
     SaveTerminalSettings();
+    // Started in the background: the terminal is taken once the shell
+    // brings the program to the foreground and continues it.
     if (!TakeRawMode()) SetTerminalAway(true);
   }
-  if (streams.outputIsTerminal) TakeTerminalOutput();
+  if (streams.outputIsTerminal && !TerminalAway()) TakeTerminalOutput();
 }
 
 int FinishOutput(int status) {

@@ -75,7 +75,8 @@ void EndAfterError(int status) {
       DiscardTypedKeys();
       WaitKey();
       LineAdvance();
-    } catch (const ProgramExit&) {
+    } catch (const ProgramExit& end) {
+      if (end.bySignal) throw;
       // The input ended during the wait: the end goes on as it would after a key.
     } catch (const RunTimeError&) {
       // The terminal failed: nothing more can be shown.

@@ -12,6 +12,7 @@ volatile sig_atomic_t stopPending = 0;
 volatile sig_atomic_t resumePending = 0;
 volatile sig_atomic_t resizePending = 0;
 volatile sig_atomic_t endPending = 0;
+volatile sig_atomic_t anyPending = 0;  // set with any of the above: nothing to drain while it is 0
 
 int wakePipe[2] = {-1, -1};
 
@@ -36,6 +37,7 @@ void OnSignal(int signalNumber) {
       if (endPending == 0) endPending = signalNumber;
       break;
   }
+  anyPending = 1;
   Wake();
 }
 
@@ -44,6 +46,7 @@ void ClearPending() {
   resumePending = 0;
   resizePending = 0;
   endPending = 0;
+  anyPending = 0;
 }
 
 void Install(int signalNumber, void (*handler)(int)) {
@@ -79,14 +82,16 @@ void RemoveSignalEvents() {
 int SignalWakeFd() { return wakePipe[0]; }
 
 SignalEvents TakeSignalEvents() {
-  // The pipe first: a signal that comes after it leaves its flag and a byte
+  SignalEvents events;
+  if (anyPending == 0) return events;  // the common case, with no system call
+  anyPending = 0;
+  // The pipe first: a signal that comes after it leaves its flags and a byte
   // for the next wait.
   if (wakePipe[0] >= 0) {
     char bytes[64];
     while (read(wakePipe[0], bytes, sizeof bytes) > 0) {
     }
   }
-  SignalEvents events;
   if (stopPending) {
     stopPending = 0;
     events.stop = true;
@@ -100,6 +105,7 @@ SignalEvents TakeSignalEvents() {
     events.resize = true;
   }
   events.endSignal = endPending;
+  if (endPending != 0) anyPending = 1;  // an end stays pending
   return events;
 }
 

@@ -31,7 +31,8 @@ std::vector<fs::path> SortedEntries(const fs::path& folder) {
 
 TEST(FuzzRegressions, EverySavedInputPassesItsTargetsChecks) {
   const fs::path folder = RegressionsFolder();
-  if (!fs::is_directory(folder)) return;  // nothing found so far
+  ASSERT_TRUE(fs::is_directory(folder)) << folder << " is missing";
+  std::size_t inputs = 0;
   for (const fs::path& targetFolder : SortedEntries(folder)) {
     if (!fs::is_directory(targetFolder)) continue;
     const std::string target = targetFolder.filename().string();
@@ -41,8 +42,10 @@ TEST(FuzzRegressions, EverySavedInputPassesItsTargetsChecks) {
       if (!fs::is_regular_file(input)) continue;
       SCOPED_TRACE(input.string());
       EXPECT_EQ(check(ReadBytes(input)), "");
+      ++inputs;
     }
   }
+  EXPECT_GT(inputs, 0u) << "no saved input in " << folder;
 }
 
 }  // namespace

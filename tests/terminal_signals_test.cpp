@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -32,15 +33,20 @@ const std::string kPrompt = "QUALE <1,2,3,0> ?";
 // as a job of the job-control shell, which also records the terminal's name.
 class Wrapper {
  public:
-  explicit Wrapper(const std::string& term, bool asJob = false) {
+  // `launcher` runs rurovi (a program given its path; for a job, the job
+  // shell's options), `redirect` is added to the command line.
+  explicit Wrapper(const std::string& term, bool asJob = false, const std::string& launcher = "",
+                   const std::string& redirect = "") {
     char pattern[] = "/tmp/rurovi-wrapper-XXXXXX";
     dir_ = mkdtemp(pattern);
     std::ofstream script(dir_ + "/rurovi.sh");
     script << "#!/bin/sh\ncd '" << dir_ << "' || exit 1\n";
     if (asJob) {
-      script << "TERM='" << term << "' exec '" << JOB_SHELL << "' '" << support::RuroviBinary() << "'\n";
+      script << "TERM='" << term << "' exec '" << JOB_SHELL << "' " << launcher << " '"
+             << support::RuroviBinary() << "'\n";
     } else {
-      script << "echo $$ > pid\nTERM='" << term << "' exec '" << support::RuroviBinary() << "'\n";
+      script << "echo $$ > pid\nTERM='" << term << "' exec " << launcher << " '" << support::RuroviBinary()
+             << "' " << redirect << "\n";
     }
     script.close();
     chmod((dir_ + "/rurovi.sh").c_str(), 0755);
@@ -111,6 +117,20 @@ bool Shows(Tmux& tmux, int row, const std::string& text) {
   return shown;
 }
 
+// Starts the wrapped program and waits for the main menu's prompt.
+bool StartsAtTheMenu(const Wrapper& wrapper, Tmux& tmux) {
+  const bool started = tmux.Start(wrapper.Path());
+  EXPECT_TRUE(started) << tmux.Error();
+  return started && Shows(tmux, 14, kPrompt);
+}
+
+// "0" at the main menu ends the program with 0 and the terminal as it was.
+void EndsAtTheMenu(Tmux& tmux) {
+  tmux.SendKeys({"0", "Enter"});
+  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
+  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+}
+
 // Waits until the program has the terminal in raw mode again after a stop.
 bool TakesRawModeAgain(const Wrapper& wrapper, const Tmux& tmux) {
   const bool raw = WaitUntil([&] { return SettingsOf(wrapper.Tty()) != tmux.SettingsBefore(); });
@@ -128,6 +148,13 @@ bool StopsAndGivesBack(const Wrapper& wrapper, Tmux& tmux) {
   const Screen screen = tmux.Capture();
   EXPECT_TRUE(screen.cursor.visible) << screen;
   return true;
+}
+
+// A stop, and the shell's fg: the terminal given back, then raw mode again.
+bool StopsAndGoesOn(const Wrapper& wrapper, Tmux& tmux) {
+  if (!StopsAndGivesBack(wrapper, tmux)) return false;
+  WriteFile(wrapper.File("resume"), "fg\n");
+  return TakesRawModeAgain(wrapper, tmux);
 }
 
 // The multilayer inputs whose layer loop runs longest, all but the last Enter.
@@ -210,6 +237,22 @@ TEST_P(EndSignal, GivesTheTerminalBack) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT));
 
+// An end signal during the key wait after an error report ends the program
+// as the signal says, not as the report would have.
+TEST(EndSignalAfterReport, EndsWithTheSignalsStatus) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  Wrapper wrapper("xterm-256color");
+  Tmux tmux;
+  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  tmux.SendKeys({"2", "Enter", "1", "Enter", "3E38", "Enter"});
+  Screen last;
+  ASSERT_TRUE(tmux.WaitForText("Premere un tasto per tornare al sistema", Tmux::kWait, &last)) << last;
+  ASSERT_EQ(kill(wrapper.Pid(), SIGTERM), 0);
+  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(128 + SIGTERM));
+  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+}
+
 // SIGTSTP gives the terminal back; SIGCONT takes raw mode again and draws the
 // whole screen anew; the prompt goes on with what was typed.
 TEST(StopSignal, ContinueRedrawsAndGoesOn) {
@@ -267,18 +310,13 @@ TEST(StopSignal, DuringALongCalculation) {
   if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
   Wrapper wrapper("xterm-256color", true);
   Tmux tmux;
-  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
-  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  ASSERT_TRUE(StartsAtTheMenu(wrapper, tmux));
   ASSERT_TRUE(TypeLongCalculation(tmux));
   tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(StopsAndGivesBack(wrapper, tmux));
-  WriteFile(wrapper.File("resume"), "fg\n");
-  ASSERT_TRUE(TakesRawModeAgain(wrapper, tmux));
+  ASSERT_TRUE(StopsAndGoesOn(wrapper, tmux));
   ASSERT_TRUE(Shows(tmux, 14, kPrompt));
   ASSERT_TRUE(Shows(tmux, 1, " CALCOLO NUMERO SPIRE RUROVI CILINDRICHE AVVOLTE IN ARIA"));
-  tmux.SendKeys({"0", "Enter"});
-  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
-  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+  EndsAtTheMenu(tmux);
 }
 
 // Stops that come right after keys, while they are read, decoded and drawn:
@@ -288,23 +326,18 @@ TEST(StopSignal, RightAfterKeys) {
   if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
   Wrapper wrapper("xterm-256color", true);
   Tmux tmux;
-  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
-  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  ASSERT_TRUE(StartsAtTheMenu(wrapper, tmux));
   std::string typed;
   for (int round = 0; round < 4; ++round) {
     const std::string keys = round % 2 == 0 ? "ab" : "1";
     typed += keys;
     tmux.SendKeys({keys});
-    ASSERT_TRUE(StopsAndGivesBack(wrapper, tmux));
-    WriteFile(wrapper.File("resume"), "fg\n");
-    ASSERT_TRUE(TakesRawModeAgain(wrapper, tmux));
+    ASSERT_TRUE(StopsAndGoesOn(wrapper, tmux));
     ASSERT_TRUE(Shows(tmux, 14, kPrompt + " " + typed));
   }
   tmux.SendKeys({"Escape"});
   ASSERT_TRUE(Shows(tmux, 14, kPrompt));
-  tmux.SendKeys({"0", "Enter"});
-  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
-  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+  EndsAtTheMenu(tmux);
 }
 
 // bg and then fg: in the background the program leaves the terminal alone
@@ -313,8 +346,7 @@ TEST(StopSignal, BackgroundThenForeground) {
   if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
   Wrapper wrapper("xterm-256color", true);
   Tmux tmux;
-  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
-  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  ASSERT_TRUE(StartsAtTheMenu(wrapper, tmux));
   tmux.SendKeys({"12"});
   ASSERT_TRUE(Shows(tmux, 14, kPrompt + " 12"));
   ASSERT_TRUE(StopsAndGivesBack(wrapper, tmux));
@@ -328,9 +360,9 @@ TEST(StopSignal, BackgroundThenForeground) {
   ASSERT_TRUE(Shows(tmux, 14, kPrompt + " 12"));
   tmux.SendKeys({"3"});
   ASSERT_TRUE(Shows(tmux, 14, kPrompt + " 123"));
-  tmux.SendKeys({"BSpace", "BSpace", "BSpace", "0", "Enter"});
-  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
-  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+  tmux.SendKeys({"BSpace", "BSpace", "BSpace"});
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  EndsAtTheMenu(tmux);
 }
 
 // A resize while a calculation runs is handled before the next screen is
@@ -339,8 +371,7 @@ TEST(ResizeSignal, DuringALongCalculation) {
   if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
   Wrapper wrapper("xterm-256color");
   Tmux tmux;
-  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
-  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  ASSERT_TRUE(StartsAtTheMenu(wrapper, tmux));
   ASSERT_TRUE(TypeLongCalculation(tmux));
   tmux.SendKeys({"Enter"});
   tmux.Resize(40, 25);
@@ -356,9 +387,7 @@ TEST(ResizeSignal, DuringALongCalculation) {
                          {11, "         <-0->  PER FINIRE"},
                          {14, kPrompt}});
   EXPECT_EQ(last.rows, expected) << last;
-  tmux.SendKeys({"0", "Enter"});
-  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
-  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+  EndsAtTheMenu(tmux);
 }
 
 // Resizes that come at every moment, while keys are read, decoded and drawn
@@ -368,8 +397,7 @@ TEST(ResizeSignal, WhileKeysAreDrawn) {
   if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
   Wrapper wrapper("xterm-256color");
   Tmux tmux;
-  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
-  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  ASSERT_TRUE(StartsAtTheMenu(wrapper, tmux));
   const pid_t pid = wrapper.Pid();
   ASSERT_GT(pid, 0);
   std::atomic<bool> stop{false};
@@ -402,9 +430,105 @@ TEST(ResizeSignal, WhileKeysAreDrawn) {
   ASSERT_TRUE(Shows(tmux, 14, line.substr(0, 80)));
   tmux.SendKeys({"Escape"});  // alone: a key right after it would read as Alt with it
   ASSERT_TRUE(Shows(tmux, 14, kPrompt));
-  tmux.SendKeys({"0", "Enter"});
+  EndsAtTheMenu(tmux);
+}
+
+// A keyboard terminal whose screen is not drawn keeps its own line mode: it
+// shows the typing and its erasing as they happen, and the program writes
+// nothing more of the entry (TERM dumb).
+TEST(LineModeTerminal, ShowsTypingOnADumbTerminal) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  Wrapper wrapper("dumb");
+  Tmux tmux;
+  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
+  Screen last;
+  ASSERT_TRUE(tmux.WaitForText(kPrompt, Tmux::kWait, &last)) << last;
+  tmux.SendKeys({"98"});
+  ASSERT_TRUE(tmux.WaitForText(kPrompt + " 98", Tmux::kWait, &last)) << last;
+  tmux.SendKeys({"BSpace"});
+  ASSERT_TRUE(tmux.WaitFor([&](const Screen& screen) { return !screen.Contains(kPrompt + " 98"); },
+                           Tmux::kWait, &last))
+      << last;
+  EXPECT_TRUE(last.Contains(kPrompt + " 9")) << last;
+  tmux.SendKeys({"Enter"});
+  // The menu follows on the next row, the entry shown once.
+  ASSERT_TRUE(tmux.WaitFor(
+      [&](const Screen& screen) {
+        int prompts = 0;
+        for (const std::string& row : screen.rows) prompts += row.rfind(kPrompt, 0) == 0 ? 1 : 0;
+        return prompts == 2;
+      },
+      Tmux::kWait, &last))
+      << last;
+  int entryRow = 0;
+  for (int row = 1; row <= static_cast<int>(last.rows.size()); ++row) {
+    if (last.Row(row) == kPrompt + " 9") entryRow = row;
+  }
+  ASSERT_GT(entryRow, 0) << last;
+  EXPECT_EQ(last.Row(entryRow + 1), " CALCOLO NUMERO SPIRE RUROVI CILINDRICHE AVVOLTE IN ARIA") << last;
+  EndsAtTheMenu(tmux);
+}
+
+// With the output redirected and the keyboard a terminal, the terminal shows
+// the typing, and the output gets each entry once.
+TEST(LineModeTerminal, ShowsTypingWithTheOutputRedirected) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  Wrapper wrapper("xterm-256color", false, "", "> out");
+  Tmux tmux;
+  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
+  ASSERT_TRUE(WaitForFile(wrapper.File("out")));
+  ASSERT_TRUE(WaitUntil([&] {
+    std::ifstream in(wrapper.File("out"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text.find(kPrompt) != std::string::npos;
+  }));
+  tmux.SendKeys({"12"});
+  Screen last;
+  ASSERT_TRUE(tmux.WaitForText("12", Tmux::kWait, &last)) << last;
+  tmux.SendKeys({"Enter", "0", "Enter"});
   EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
   EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+  std::ifstream in(wrapper.File("out"));
+  const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string first = kPrompt + " 12\r\n";
+  EXPECT_NE(out.find(first), std::string::npos) << support::Visible(out);
+  EXPECT_EQ(out.find(first), out.rfind(first)) << support::Visible(out);
+  EXPECT_EQ(out.substr(out.size() - (kPrompt.size() + 4)), kPrompt + " 0\r\n") << support::Visible(out);
+}
+
+// A terminal left non-blocking by whoever ran the program is waited for, not
+// taken for a device that is not ready.
+TEST(NonBlockingTerminal, IsWaitedFor) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  Wrapper wrapper("xterm-256color", false, std::string("'") + NONBLOCKING + "'");
+  Tmux tmux;
+  ASSERT_TRUE(StartsAtTheMenu(wrapper, tmux));
+  tmux.SendKeys({"12"});
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt + " 12"));
+  tmux.SendKeys({"BSpace", "BSpace", "0", "Enter"});
+  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(0));
+  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+}
+
+// Started in the background, as "rurovi &" starts it: the program leaves
+// the terminal alone, neither its settings nor its screen, and is not
+// stopped for trying; once the shell brings it to the foreground it takes
+// raw mode and draws the menu.
+TEST(StopSignal, StartedInTheBackground) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  Wrapper wrapper("xterm-256color", true, "--background");
+  Tmux tmux;
+  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
+  ASSERT_TRUE(WaitForFile(wrapper.File("background")));
+  ASSERT_TRUE(WaitUntil([&] { return wrapper.Pid() > 0 && ProcessState(wrapper.Pid()) == 'S'; }))
+      << "state " << ProcessState(wrapper.Pid());
+  EXPECT_EQ(SettingsOf(wrapper.Tty()), tmux.SettingsBefore());
+  const Screen away = tmux.Capture();
+  EXPECT_FALSE(away.Contains(kPrompt)) << away;
+  WriteFile(wrapper.File("fg"), "\n");
+  ASSERT_TRUE(TakesRawModeAgain(wrapper, tmux));
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  EndsAtTheMenu(tmux);
 }
 
 }  // namespace

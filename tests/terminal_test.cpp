@@ -457,4 +457,14 @@ TEST_F(Terminal, ErrorReportAndKeyWait) {
   ExpectTerminalGivenBack();
 }
 
+// An escape sequence longer than any key is dropped whole: none of it
+// reaches the entry.
+TEST_F(Terminal, AnOverlongEscapeSequenceIsDropped) {
+  tmux_.SendText("\x1b[" + std::string(97, '1') + "~");
+  tmux_.SendKeys({"x"});
+  ExpectScreen(MainMenuRows("x"), Cursor{14, kPromptColumn + 1, true});
+  tmux_.SendKeys({"BSpace", "0", "Enter"});
+  EXPECT_EQ(tmux_.WaitForExit(), std::optional<int>(0));
+}
+
 }  // namespace

@@ -5,7 +5,10 @@
 // gives the terminal to the job again and continues it. A "resume" that holds
 // "bg" continues the job in the background first, as the shell's bg does, and
 // writes "background"; the file "fg" then brings it to the foreground and
-// continues it again. At the job's end the shell exits with its status. The job's process id goes into the
+// continues it again. With --background first the job starts in the
+// background, as "program &" does, and the shell writes "background"; the
+// file "fg" brings it to the foreground. At the job's end the shell exits
+// with its status. The job's process id goes into the
 // file "pid", the terminal's name into "tty".
 #include <signal.h>
 #include <sys/stat.h>
@@ -25,6 +28,11 @@ bool Exists(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool background = argc > 1 && std::strcmp(argv[1], "--background") == 0;
+  if (background) {
+    --argc;
+    ++argv;
+  }
   if (argc < 2) return 2;
   signal(SIGTTOU, SIG_IGN);
   signal(SIGTTIN, SIG_IGN);
@@ -42,7 +50,7 @@ int main(int argc, char** argv) {
       std::fclose(tty);
     }
     setpgid(0, 0);
-    tcsetpgrp(STDIN_FILENO, getpgrp());
+    if (!background) tcsetpgrp(STDIN_FILENO, getpgrp());
     signal(SIGTTOU, SIG_DFL);
     signal(SIGTTIN, SIG_DFL);
     signal(SIGTSTP, SIG_DFL);
@@ -50,7 +58,16 @@ int main(int argc, char** argv) {
     _exit(127);
   }
   setpgid(child, child);
-  tcsetpgrp(STDIN_FILENO, child);
+  if (background) {
+    if (FILE* mark = std::fopen("background", "w")) std::fclose(mark);
+    while (!Exists("fg")) usleep(20000);
+    unlink("fg");
+    unlink("background");
+    tcsetpgrp(STDIN_FILENO, child);
+    kill(-child, SIGCONT);
+  } else {
+    tcsetpgrp(STDIN_FILENO, child);
+  }
   for (;;) {
     int status = 0;
     if (waitpid(child, &status, WUNTRACED) < 0) return 2;
