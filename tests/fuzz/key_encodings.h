@@ -86,7 +86,14 @@ inline std::uint8_t ModsOf(int parameter) {
   return static_cast<std::uint8_t>(mods);
 }
 
-inline std::string Esc(const std::string& rest) { return "\x1b" + rest; }
+// ESC and then the parts in turn. (Appending, rather than adding texts
+// together, keeps GCC 12's false -Wrestrict warning away at -O3.)
+template <class... Parts>
+std::string Esc(const Parts&... parts) {
+  std::string bytes = "\x1b";
+  ((bytes += parts), ...);
+  return bytes;
+}
 
 // Every key in every dialect, with the erase character `erase` (what the
 // terminal's Backspace sends).
@@ -114,30 +121,30 @@ inline std::vector<Encoding> Catalogue(unsigned char erase) {
 
   // xterm and VTE.
   for (const Letter& k : cursorKeys) {
-    add(Esc(std::string("[") + k.letter), Named(k.id), "xterm");
-    if (k.id != KeyId::Keypad5) add(Esc(std::string("O") + k.letter), Named(k.id), "xterm application");
+    add(Esc("[", k.letter), Named(k.id), "xterm");
+    if (k.id != KeyId::Keypad5) add(Esc("O", k.letter), Named(k.id), "xterm application");
     for (int m = 2; m <= 16; ++m) {
-      add(Esc("[1;" + std::to_string(m) + k.letter), Named(k.id, ModsOf(m)), "xterm modifiers");
-      add(Esc("O" + std::to_string(m) + k.letter), Named(k.id, ModsOf(m)), "old xterm SS3 modifiers");
+      add(Esc("[1;", std::to_string(m), k.letter), Named(k.id, ModsOf(m)), "xterm modifiers");
+      add(Esc("O", std::to_string(m), k.letter), Named(k.id, ModsOf(m)), "old xterm SS3 modifiers");
     }
   }
   for (int f = 1; f <= 4; ++f) {
     const char letter = static_cast<char>('P' + f - 1);
-    add(Esc(std::string("O") + letter), Fn(f), "xterm");
+    add(Esc("O", letter), Fn(f), "xterm");
     for (int m = 2; m <= 16; ++m) {
-      add(Esc("[1;" + std::to_string(m) + letter), Fn(f, ModsOf(m)), "xterm modifiers");
-      add(Esc("O1;" + std::to_string(m) + letter), Fn(f, ModsOf(m)), "VTE SS3 modifiers");
+      add(Esc("[1;", std::to_string(m), letter), Fn(f, ModsOf(m)), "xterm modifiers");
+      add(Esc("O1;", std::to_string(m), letter), Fn(f, ModsOf(m)), "VTE SS3 modifiers");
     }
   }
   for (const Tilde* group : {editingKeys, functionKeys}) {
     const std::size_t count = group == editingKeys ? std::size(editingKeys) : std::size(functionKeys);
     for (std::size_t i = 0; i < count; ++i) {
       const Tilde& k = group[i];
-      add(Esc("[" + std::to_string(k.number) + "~"), k.key, "xterm");
+      add(Esc("[", std::to_string(k.number), "~"), k.key, "xterm");
       for (int m = 2; m <= 16; ++m) {
         Key key = k.key;
         key.mods = ModsOf(m);
-        add(Esc("[" + std::to_string(k.number) + ";" + std::to_string(m) + "~"), key, "xterm modifiers");
+        add(Esc("[", std::to_string(k.number), ";", std::to_string(m), "~"), key, "xterm modifiers");
       }
     }
   }
@@ -168,28 +175,27 @@ inline std::vector<Encoding> Catalogue(unsigned char erase) {
                             {24, Fn(12)}};
   for (const Tilde& k : rxvtKeys) {
     const std::string number = std::to_string(k.number);
-    add(Esc("[" + number + "~"), k.key, "rxvt");
+    add(Esc("[", number, "~"), k.key, "rxvt");
     Key key = k.key;
     key.mods = kCtrl;
-    add(Esc("[" + number + "^"), key, "rxvt");
+    add(Esc("[", number, "^"), key, "rxvt");
     key.mods = kCtrl | kShift;
-    add(Esc("[" + number + "@"), key, "rxvt");
+    add(Esc("[", number, "@"), key, "rxvt");
     if (k.number < 11) {  // rxvt's Shift with a function key is the F13-F20 form below
       key.mods = kShift;
-      add(Esc("[" + number + "$"), key, "rxvt");
+      add(Esc("[", number, "$"), key, "rxvt");
     }
     key.mods = kAlt;
     add(Esc(Esc("[" + number + "~")), key, "rxvt");
   }
   const int shiftedFunctions[] = {25, 26, 28, 29, 31, 32, 33, 34};  // Shift+F3 to Shift+F10
   for (int i = 0; i < 8; ++i) {
-    add(Esc("[" + std::to_string(shiftedFunctions[i]) + "~"), Fn(i + 3, kShift),
-        "rxvt and the Linux console");
+    add(Esc("[", std::to_string(shiftedFunctions[i]), "~"), Fn(i + 3, kShift), "rxvt and the Linux console");
   }
   const Letter arrows[] = {{'a', KeyId::Up}, {'b', KeyId::Down}, {'c', KeyId::Right}, {'d', KeyId::Left}};
   for (const Letter& k : arrows) {
-    add(Esc(std::string("[") + k.letter), Named(k.id, kShift), "rxvt");
-    add(Esc(std::string("O") + k.letter), Named(k.id, kCtrl), "rxvt");
+    add(Esc("[", k.letter), Named(k.id, kShift), "rxvt");
+    add(Esc("O", k.letter), Named(k.id, kCtrl), "rxvt");
   }
   for (const Letter& k : cursorKeys) {
     add(Esc(Esc(std::string("[") + k.letter)), Named(k.id, kAlt), "rxvt");
@@ -197,18 +203,17 @@ inline std::vector<Encoding> Catalogue(unsigned char erase) {
   }
 
   // The Linux console.
-  for (int f = 1; f <= 5; ++f) add(Esc(std::string("[[") + static_cast<char>('A' + f - 1)), Fn(f), "Linux");
+  for (int f = 1; f <= 5; ++f) add(Esc("[[", static_cast<char>('A' + f - 1)), Fn(f), "Linux");
   add(Esc("[G"), Named(KeyId::Keypad5), "Linux");
 
   // The keypad in application mode.
   add(Esc("OM"), Char(13), "SS3 keypad");
   const char keypad[] = {'X', '=', 'j', '*', 'k', '+', 'l', ',', 'm', '-', 'n', '.', 'o', '/'};
   for (std::size_t i = 0; i < sizeof keypad; i += 2) {
-    add(Esc(std::string("O") + keypad[i]), Char(static_cast<unsigned char>(keypad[i + 1])), "SS3 keypad");
+    add(Esc("O", keypad[i]), Char(static_cast<unsigned char>(keypad[i + 1])), "SS3 keypad");
   }
   for (int d = 0; d < 10; ++d) {
-    add(Esc(std::string("O") + static_cast<char>('p' + d)), Char(static_cast<unsigned char>('0' + d)),
-        "SS3 keypad");
+    add(Esc("O", static_cast<char>('p' + d)), Char(static_cast<unsigned char>('0' + d)), "SS3 keypad");
   }
 
   // Characters: ASCII as it is, Ctrl with a letter as its control code, the
