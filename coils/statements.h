@@ -21,8 +21,7 @@ void Let(float& member, Expression&& expression, CodePlace where = CodePlace::He
   try {
     member = Store(expression());
   } catch (RunTimeError& error) {
-    MarkStatement(where);
-    error.location = CodeLocation(where);
+    LocateError(error, where.file, where.line);
     throw;
   }
 }
@@ -39,8 +38,7 @@ bool Check(Condition&& condition, CodePlace where = CodePlace::Here()) {
   try {
     return condition();
   } catch (RunTimeError& error) {
-    MarkStatement(where);
-    error.location = CodeLocation(where);
+    LocateError(error, where.file, where.line);
     throw;
   }
 }

@@ -73,6 +73,11 @@ std::uint32_t CodeLocation(const CodePlace& where) {
   return (segment << 16) | (where.line & 0xFFFFu);
 }
 
+void LocateError(RunTimeError& error, const char* file, unsigned line) {
+  MarkStatement(CodePlace{file, line});
+  error.location = CodeLocation(errorState.statement);
+}
+
 void RaiseError(int number) { throw RunTimeError{number, CodeLocation(errorState.statement)}; }
 
 const char* ErrorMessage(int number) {

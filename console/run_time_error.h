@@ -47,6 +47,12 @@ std::uint32_t CodeLocation(const CodePlace& where);
 // carry its location.
 inline void MarkStatement(const CodePlace& where) { errorState.statement = where; }
 
+// Gives an error raised in the statement at `file`:`line` that statement's
+// code location, and marks the statement. Called only as the error passes: the
+// place arrives as two values, so that a statement that raises no error
+// spends nothing on its place.
+[[gnu::cold]] void LocateError(RunTimeError& error, const char* file, unsigned line);
+
 // Raises error `number` for the statement now running. Does not return.
 [[noreturn]] void RaiseError(int number);
 
