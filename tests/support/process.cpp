@@ -126,12 +126,13 @@ std::vector<char*> PointersTo(std::vector<std::string>& strings) {
 }
 
 // Reads what is available; false at the end of the stream.
-bool ReadAvailable(int fd, std::string& into) {
+bool ReadAvailable(int fd, std::string& into, bool oneRead = false) {
   char buffer[65536];
   for (;;) {
     const ssize_t got = read(fd, buffer, sizeof buffer);
     if (got > 0) {
       into.append(buffer, static_cast<std::size_t>(got));
+      if (oneRead) return true;
       continue;
     }
     if (got == 0) return false;
@@ -271,7 +272,9 @@ RunResult Run(const std::vector<std::string>& argv, const RunOptions& options) {
       continue;
     }
     if (outIndex >= 0 && fds[outIndex].revents != 0) {
-      if (!ReadAvailable(fromOut.get(), result.out)) fromOut.reset();
+      // An output closed early is read one buffer at a time: however fast the
+      // child writes, the reader leaves while the child still has bytes to write.
+      if (!ReadAvailable(fromOut.get(), result.out, options.closeOutputAfter.has_value())) fromOut.reset();
       if (fromOut.valid() && options.closeOutputAfter && result.out.size() >= *options.closeOutputAfter) {
         fromOut.reset();
       }
