@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int kEscapeDelayMs = 50;
+// The most output kept back while more input is already waiting.
+constexpr std::size_t kHeldOutput = 4096;
 
 // Bytes of a key sequence read but not yet decoded.
 unsigned char pending[64];
@@ -92,9 +94,13 @@ KeyPress ReadKey() {
     }
     // Nothing to decode yet: the wait for more input.
     const bool inSequence = pendingLength > 0 || droppingSequence;
-    if (!inSequence && !InputPending()) DrawScreen();
-    FlushOutput();
-    const InputWait wait = WaitForInput(inSequence ? kEscapeDelayMs : -1);
+    const bool inputWaiting = !inSequence && InputPending();
+    if (!inSequence && !inputWaiting) DrawScreen();
+    // With the next byte already readable the program does not wait, and what
+    // it has queued goes out with the next write, in one piece; nothing is
+    // held while it waits, and never more than a few kilobytes.
+    if (!inputWaiting || QueuedOutput() >= kHeldOutput) FlushOutput();
+    const InputWait wait = inputWaiting ? InputWait::Ready : WaitForInput(inSequence ? kEscapeDelayMs : -1);
     if (wait == InputWait::Event) continue;
     if (wait == InputWait::Timeout) {
       // The rest of a sequence follows at once or never.

@@ -74,6 +74,8 @@ void QueueOutput(std::string_view bytes) {
   outputBuffer.append(bytes);
 }
 
+std::size_t QueuedOutput() { return outputBuffer.size(); }
+
 void FlushOutput() {
   std::size_t done = 0;
   while (done < outputBuffer.size() && !streams.outputFailed) {

@@ -39,6 +39,9 @@ void DiscardBufferedInput();
 // Queues bytes for the standard output.
 void QueueOutput(std::string_view bytes);
 
+// The number of bytes queued and not yet written.
+std::size_t QueuedOutput();
+
 // Writes the queued bytes. A failure of the device raises its run-time error;
 // from then on output is dropped.
 void FlushOutput();
