@@ -233,4 +233,34 @@ TEST(NonBlockingStreams, AFullOutputIsWaitedFor) {
   EXPECT_EQ(output.substr(output.size() - 3), "0\r\n");
 }
 
+// Output waits for more input only a little: a long script gets its answers
+// as it goes, not all at the end. The script here is 60,000 bytes of menu
+// choices, each drawing the main menu again, already in the input pipe; the
+// reader takes nothing, so the program fills the output pipe and waits on it
+// with most of the script still unread.
+TEST(HeldOutput, ALongScriptGetsItsAnswersAsItGoes) {
+  NonBlockingRun run = StartNonBlocking(0);
+  ASSERT_GT(run.pid, 0);
+  std::string input;
+  while (input.size() < 60000) input += "9\r";
+  ASSERT_EQ(write(run.input, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  int queued = 0;
+  bool waiting = false;
+  while (!waiting && std::chrono::steady_clock::now() < deadline) {
+    ioctl(run.output, FIONREAD, &queued);
+    waiting = queued >= 60000 && ProcessState(run.pid) == 'S';
+    if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  int unread = 0;
+  ioctl(run.input, FIONREAD, &unread);
+  close(run.input);
+  const std::string output = ReadOutput(run.output, [](const std::string&) { return false; });
+  close(run.output);
+  EXPECT_EQ(ExitStatusOf(run.pid), 62);
+  ASSERT_TRUE(waiting) << queued << " bytes in the output pipe";
+  EXPECT_GT(unread, 50000) << "the output came only once the script had been read";
+  EXPECT_NE(output.find("Input oltre la fine del file"), std::string::npos);
+}
+
 }  // namespace
