@@ -69,8 +69,7 @@ void StreamEchoEntry(std::string_view entry) {
     lineEndedByTerminal = true;
     return;
   }
-  QueueGlyphs(entry);
-  streamColumn += static_cast<int>(entry.size());
+  StreamWriteText(entry);
 }
 
 void ResetStreamOutput() {
