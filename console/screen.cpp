@@ -63,11 +63,6 @@ void ScreenWrite(unsigned char code) {
   ++console.cursorColumn;
 }
 
-void WriteCharacter(unsigned char code) {
-  ScreenWrite(code);
-  StreamWriteCharacter(code);
-}
-
 void WriteCharacters(std::string_view text) {
   // The cells in runs up to the end of each row; the stream in one piece.
   std::size_t done = 0;

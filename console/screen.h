@@ -17,12 +17,10 @@ void PrintText(std::string_view text, bool endLine, CodePlace where = CodePlace:
 // Prints the number's text and one blank as one item.
 void PrintNumber(float value, bool endLine, CodePlace where = CodePlace::Here());
 
-// Writes one character at the cursor, advancing the line first from column 81;
-// a redirected output gets it too.
-void WriteCharacter(unsigned char code);
-
-// The same on the screen only: a redirected output gets nothing.
+// Writes one character at the cursor on the screen only, advancing the line
+// first from column 81: a redirected output gets nothing.
 void ScreenWrite(unsigned char code);
+// The line advance on the screen only.
 void ScreenLineAdvance();
 
 // Writes characters one by one, with no item rule.

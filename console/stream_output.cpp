@@ -37,13 +37,6 @@ void StreamStartItem(int length) {
   if (WritesStream() && streamColumn > 1 && streamColumn + length - 1 > kScreenColumns) StreamLineAdvance();
 }
 
-void StreamWriteCharacter(unsigned char code) {
-  if (!WritesStream()) return;
-  lineEndedByTerminal = false;
-  QueueGlyph(code);
-  ++streamColumn;
-}
-
 void StreamWriteText(std::string_view text) {
   if (!WritesStream() || text.empty()) return;
   lineEndedByTerminal = false;

@@ -10,10 +10,7 @@
 // that would not end on the line starts on the next one.
 void StreamStartItem(int length);
 
-// One character, as the UTF-8 of its glyph.
-void StreamWriteCharacter(unsigned char code);
-
-// Characters one after the other, as StreamWriteCharacter writes them.
+// Characters one after the other, each as the UTF-8 of its glyph.
 void StreamWriteText(std::string_view text);
 
 // The line end: the bytes 13 and 10.
