@@ -76,8 +76,13 @@ int WaitKeyCharacter(const Key& key) {
     case KeyId::PageDown: return ctrl ? 0 : -1;
     case KeyId::Alt:
       return ((key.code >= 'A' && key.code <= 'Z') || (key.code >= 'a' && key.code <= 'z')) ? 0 : -1;
-    default: return -1;
+    case KeyId::PageUp:
+    case KeyId::BackTab:
+    case KeyId::Keypad5:
+    case KeyId::Unmapped:
+    case KeyId::Unknown: return -1;
   }
+  return -1;
 }
 
 }  // namespace
