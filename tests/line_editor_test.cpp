@@ -44,7 +44,7 @@ class LineEditor : public ConsoleFixture {
   // Edits one line typed as `keys` from row 3, column 20. The output counts
   // as a terminal that is never drawn, so that the beeps are kept.
   LineEnd Edit(const std::string& keys, std::string& entry) {
-    StartConsole(keys);
+    StartWithKeys(keys);
     streams.outputIsTerminal = true;
     Locate(3, 20);
     const LineEnd end = EditLine(entry);
@@ -179,7 +179,7 @@ TEST_F(Prompt, TextPromptAcceptsOneItemAndRejectsTheRest) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("entry [" + c.entry + "]");
-    StartConsole(c.entry + kEnter);
+    StartWithKeys(c.entry + kEnter);
     std::string text = "before";
     if (c.accepted) {
       PromptedInput("Q", text);
@@ -207,7 +207,7 @@ TEST_F(Prompt, ARejectedNumberLeavesTheTargetAndALaterLineSetsIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    StartConsole(c.keys);
+    StartWithKeys(c.keys);
     float value = 7.0f;
     bool ended = false;
     try {
@@ -224,7 +224,7 @@ TEST_F(Prompt, ARejectedNumberLeavesTheTargetAndALaterLineSetsIt) {
 // The rows after rejected entries at a prompt on row 5, and the same on a
 // redirected output.
 TEST_F(Prompt, RejectedEntriesLeaveAnEmptyRowThenTheMessages) {
-  StartConsole("1,5\r1E39\r1.5%\r2\r");
+  StartWithKeys("1,5\r1E39\r1.5%\r2\r");
   Locate(5, 10);
   float value = 7.0f;
   PromptedInput("Q", value);
@@ -270,7 +270,7 @@ TEST_F(Prompt, StreamLinesEndInCrLfCrOrLf) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.input));
-    StartConsole(c.input);
+    StartWithKeys(c.input);
     std::vector<std::string> lines;
     for (;;) {
       std::string text = "unset";
@@ -294,7 +294,7 @@ TEST_F(Prompt, StreamLinesEndInCrLfCrOrLf) {
 
 // A redirected output gets the entry once, as the line that was accepted.
 TEST_F(Prompt, RedirectedOutputGetsTheFinishedEntry) {
-  StartConsole(std::string("ab") + kBackspace + "c" + kHome + kInsert + "x" + kEnter + "\n");
+  StartWithKeys(std::string("ab") + kBackspace + "c" + kHome + kInsert + "x" + kEnter + "\n");
   std::string text;
   PromptedInput("Q", text);
   EXPECT_EQ(text, "xac");
@@ -306,7 +306,7 @@ TEST_F(Prompt, RedirectedOutputGetsTheFinishedEntry) {
 TEST_F(Prompt, AnEntryWrapsPastColumn80AndScrollsPastRow24) {
   const std::string letters = "abcdefghijklmnopqrstuvwxyzABCD";
   // Home and Z overwrite the first letter, which has scrolled up by then.
-  StartConsole(letters + kHome + "Z" + kEnter);
+  StartWithKeys(letters + kHome + "Z" + kEnter);
   for (int row = 1; row <= 23; ++row) {
     Locate(row, 1);
     PrintText("row " + std::to_string(row), false);
@@ -336,7 +336,7 @@ TEST_F(Prompt, APromptEndingInColumn80PutsTheEntryOnTheNextRow) {
   };
   for (const Case c : {Case{5, 5}, Case{23, 22}, Case{24, 22}}) {
     SCOPED_TRACE(testing::Message() << "prompt on row " << c.row);
-    StartConsole("ab\r");
+    StartWithKeys("ab\r");
     Locate(c.row, 1);
     std::string text;
     PromptedInput(prompt, text);
@@ -347,7 +347,7 @@ TEST_F(Prompt, APromptEndingInColumn80PutsTheEntryOnTheNextRow) {
     EXPECT_EQ(console.cursorColumn, 1);
   }
   // While the entry is still empty, the cursor already stands there.
-  StartConsole("");
+  StartWithKeys("");
   Locate(5, 1);
   WriteCharacters(prompt + "? ");
   std::string entry;
@@ -357,7 +357,7 @@ TEST_F(Prompt, APromptEndingInColumn80PutsTheEntryOnTheNextRow) {
 }
 
 TEST_F(Prompt, CtrlTSwitchesTheFunctionKeyRow) {
-  StartConsole(std::string(kFunctionKeys) + "a" + kEnter + kFunctionKeys + "b" + kEnter);
+  StartWithKeys(std::string(kFunctionKeys) + "a" + kEnter + kFunctionKeys + "b" + kEnter);
   std::string text;
   PromptedInput("Q", text);
   EXPECT_EQ(text, "a");
@@ -374,7 +374,7 @@ TEST_F(Prompt, CtrlTSwitchesTheFunctionKeyRow) {
 // The interrupt puts the cursor after the entry, shows "*Interruzione*" there
 // and ends the program with status 130, as a shell reports Ctrl+C.
 TEST_F(Prompt, InterruptEndsTheProgramAfterTheEntry) {
-  StartConsole(std::string("12") + kLeft + kLeft + kInterrupt);
+  StartWithKeys(std::string("12") + kLeft + kLeft + kInterrupt);
   std::string text = "before";
   try {
     PromptedInput("Q", text);
