@@ -85,9 +85,15 @@ int WaitKeyCharacter(const Key& key) {
   return -1;
 }
 
+KeySource keySource = nullptr;
+
 }  // namespace
 
-KeyPress ReadKey() {
+KeyPress ReadKey() { return keySource != nullptr ? keySource() : ReadTypedKey(); }
+
+void SetKeySource(KeySource source) { keySource = source; }
+
+KeyPress ReadTypedKey() {
   for (;;) {
     HandleConsoleEvents();
     KeyPress press;
