@@ -62,6 +62,12 @@ TEST_F(LineEditor, EditingKeysGiveTheirEntries) {
   };
   const std::string full(255, 'a');
   const std::string wordy = "one two3  four";
+  // Every letter, each followed by a digit: one word only if all 62 are word characters.
+  std::string allWord;
+  for (char letter : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) {
+    allWord += letter;
+    allWord += static_cast<char>('0' + allWord.size() / 2 % 10);
+  }
   const Case cases[] = {
       {"insert at the start", std::string("abc") + kHome + kInsert + "x" + kEnter, "xabc", 0},
       {"overwrite at the start", std::string("abc") + kHome + "x" + kEnter, "xbc", 0},
@@ -114,6 +120,10 @@ TEST_F(LineEditor, EditingKeysGiveTheirEntries) {
        "ab X12 cd", 0},
       {"word right onto digits", std::string("ab 12 cd") + kHome + kWordRight + kInsert + "X" + kEnter,
        "ab X12 cd", 0},
+      {"word right over every word character", allWord + " z" + kHome + kWordRight + kInsert + "X" + kEnter,
+       allWord + " Xz", 0},
+      {"word left over every word character", "z " + allWord + kWordLeft + kInsert + "X" + kEnter,
+       "z X" + allWord, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -128,6 +138,42 @@ TEST_F(LineEditor, EditingKeysGiveTheirEntries) {
     const bool rowFull = !entry.empty() && end % 80 == 0;
     EXPECT_EQ(console.cursorRow, static_cast<int>(end / 80) + 1 - (rowFull ? 1 : 0));
     EXPECT_EQ(console.cursorColumn, static_cast<int>(end % 80) + 1 + (rowFull ? 80 : 0));
+  }
+}
+
+// Keys as a terminal sends them, read through the key decoder: the keys that
+// beep beep once and change nothing, the function keys alone do nothing.
+TEST_F(LineEditor, TerminalKeysThatBeepOrDoNothing) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::string entry;
+    int beeps;
+  };
+  const Case cases[] = {
+      {"Ctrl+Home", "abc\x1b[1;5Hx\r", "abcx", 1},
+      {"Shift+F1", "a\x1b[1;2Pb\r", "ab", 1},
+      {"Ctrl+F5", "a\x1b[15;5~b\r", "ab", 1},
+      {"Alt+F12", "a\x1b[24;3~b\r", "ab", 1},
+      {"Shift+F3 of rxvt", "a\x1b[25~b\r", "ab", 1},
+      {"Ctrl+Shift+F2 of rxvt", "a\x1b[12@b\r", "ab", 1},
+      {"F1", "a\x1bOPb\r", "ab", 0},
+      {"F12", "a\x1b[24~b\r", "ab", 0},
+      {"Home, for comparison", "abc\x1b[Hx\r", "xbc", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartWithKeys(c.keys);
+    streams.inputIsTerminal = true;
+    streams.outputIsTerminal = true;
+    Locate(3, 20);
+    std::string entry;
+    const LineEnd end = EditLine(entry);
+    streams.inputIsTerminal = false;
+    streams.outputIsTerminal = false;
+    ASSERT_EQ(end, LineEnd::Enter);
+    EXPECT_EQ(entry, c.entry);
+    EXPECT_EQ(screenChanges.bells, c.beeps);
   }
 }
 
