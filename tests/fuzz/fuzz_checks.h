@@ -988,6 +988,18 @@ inline void SplitTerminalInput(std::string_view bytes, TerminalRun& run) {
   }
 }
 
+// The hang limit of FitsTheHangLimit for the terminal target's keys, which
+// type a line end with other bytes too (the keypad's Enter).
+inline bool TerminalFitsTheHangLimit(std::string_view bytes) {
+  if (bytes.empty()) return true;
+  TerminalRun run;
+  SplitTerminalInput(bytes, run);
+  std::size_t lineEnds = 0;
+  for (const key_encodings::Encoding& key : run.keys)
+    lineEnds += key.key == Key{KeyId::Byte, 13, 0} || key.key == Key{KeyId::Byte, 10, 0};
+  return lineEnds < 20;
+}
+
 // A result line printed on row 20, where "ENTER X CONTINUARE" is then
 // written from column 10: the rest of the row still shows the line.
 inline bool UnderContinuePrompt(std::string line, std::string row) {
