@@ -17,10 +17,10 @@ struct FixedShape {
 inline constexpr FixedShape kSameLengthShape{149.0f, 10.0f};
 inline constexpr FixedShape kDoubleLengthShape{248.0f, 20.0f};
 
-Screen FixedRatioCoil(CalcState& state, ErrorTrap& trap, const FixedShape& shape);
-Screen ChosenLengthCoil(CalcState& state, ErrorTrap& trap);
-Screen MultilayerCoil(CalcState& state, ErrorTrap& trap);
-Screen ShortCoil(CalcState& state, ErrorTrap& trap);
+CalcScreen FixedRatioCoil(CalcState& state, ErrorTrap& trap, const FixedShape& shape);
+CalcScreen ChosenLengthCoil(CalcState& state, ErrorTrap& trap);
+CalcScreen MultilayerCoil(CalcState& state, ErrorTrap& trap);
+CalcScreen ShortCoil(CalcState& state, ErrorTrap& trap);
 
 // The computing steps alone, without prompts or output, for the results of
 // given inputs (used by the screens above).

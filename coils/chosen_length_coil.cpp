@@ -56,7 +56,7 @@ void ComputeChosenLength(CalcState& s) {
       [&] { return WholePart(Load(s.wireDiameter) * Constant(100) + Constant(0.5f)) / Constant(100); });
 }
 
-Screen ChosenLengthCoil(CalcState& s, ErrorTrap& trap) {
+CalcScreen ChosenLengthCoil(CalcState& s, ErrorTrap& trap) {
   LoadNagaokaTable(s);
   PromptedInput(" Valore induttanza in micro Henry ", s.inductance);
   PromptedInput(" Valore diametro supporto in cm ", s.formerDiameter);
@@ -70,5 +70,5 @@ Screen ChosenLengthCoil(CalcState& s, ErrorTrap& trap) {
   PrintNumber(s.wireDiameter, false);
   PrintText(" mm", true);
   ContinuePrompt();
-  return Screen::ShapeMenu;
+  return CalcScreen::ShapeMenu;
 }

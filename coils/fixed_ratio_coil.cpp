@@ -20,7 +20,7 @@ void ComputeFixedRatio(CalcState& s, const FixedShape& shape) {
       [&] { return WholePart(Load(s.wireDiameter) * Constant(100) + Constant(0.5f)) / Constant(100); });
 }
 
-Screen FixedRatioCoil(CalcState& s, ErrorTrap& trap, const FixedShape& shape) {
+CalcScreen FixedRatioCoil(CalcState& s, ErrorTrap& trap, const FixedShape& shape) {
   PromptedInput(" Valore induttanza in micro Henry ", s.inductance);
   PromptedInput(" Valore diametro supporto in cm ", s.formerDiameter);
   ArmErrorTrap(trap);
@@ -32,5 +32,5 @@ Screen FixedRatioCoil(CalcState& s, ErrorTrap& trap, const FixedShape& shape) {
   PrintNumber(s.wireDiameter, false);
   PrintText(" mm", true);
   ContinuePrompt();
-  return Screen::ShapeMenu;
+  return CalcScreen::ShapeMenu;
 }

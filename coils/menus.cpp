@@ -9,18 +9,18 @@ namespace {
 
 constexpr const char* kMenuPrompt = "QUALE <1,2,3,0> ";
 
-Screen Show(Screen screen, CalcState& state, ErrorTrap& trap) {
+CalcScreen Show(CalcScreen screen, CalcState& state, ErrorTrap& trap) {
   switch (screen) {
-    case Screen::MainMenu: return MainMenu(state);
-    case Screen::ShapeMenu: return ShapeMenu(state);
-    case Screen::SameLengthShape: return FixedRatioCoil(state, trap, kSameLengthShape);
-    case Screen::DoubleLengthShape: return FixedRatioCoil(state, trap, kDoubleLengthShape);
-    case Screen::ChosenLengthShape: return ChosenLengthCoil(state, trap);
-    case Screen::Multilayer: return MultilayerCoil(state, trap);
-    case Screen::ShortCoil: return ShortCoil(state, trap);
-    case Screen::End: break;
+    case CalcScreen::MainMenu: return MainMenu(state);
+    case CalcScreen::ShapeMenu: return ShapeMenu(state);
+    case CalcScreen::SameLengthShape: return FixedRatioCoil(state, trap, kSameLengthShape);
+    case CalcScreen::DoubleLengthShape: return FixedRatioCoil(state, trap, kDoubleLengthShape);
+    case CalcScreen::ChosenLengthShape: return ChosenLengthCoil(state, trap);
+    case CalcScreen::Multilayer: return MultilayerCoil(state, trap);
+    case CalcScreen::ShortCoil: return ShortCoil(state, trap);
+    case CalcScreen::End: break;
   }
-  return Screen::MainMenu;
+  return CalcScreen::MainMenu;
 }
 }  // namespace
 
@@ -41,20 +41,20 @@ void DrawMainMenu() {
   PrintText("", true);
 }
 
-Screen MainMenu(CalcState& state) {
+CalcScreen MainMenu(CalcState& state) {
   DrawMainMenu();
   PromptedInput(kMenuPrompt, state.choice);
-  if (state.choice == "1") return Screen::ShapeMenu;
-  if (state.choice == "2") return Screen::Multilayer;
-  if (state.choice == "3") return Screen::ShortCoil;
+  if (state.choice == "1") return CalcScreen::ShapeMenu;
+  if (state.choice == "2") return CalcScreen::Multilayer;
+  if (state.choice == "3") return CalcScreen::ShortCoil;
   if (state.choice == "0") {
     ClearScreen();
-    return Screen::End;
+    return CalcScreen::End;
   }
-  return Screen::MainMenu;
+  return CalcScreen::MainMenu;
 }
 
-Screen ShapeMenu(CalcState& state) {
+CalcScreen ShapeMenu(CalcState& state) {
   ClearScreen();
   PrintText(" <1> BOBINA CON LUNGHEZZA PARI AL DIAMETRO", true);
   PrintText(" <2> BOBINA CON LUNGHEZZA DOPPIA DEL DIAMETRO", true);
@@ -62,23 +62,23 @@ Screen ShapeMenu(CalcState& state) {
   PrintText(" <0> TORNA ALL' INIZIO", true);
   PrintText("", true);
   PromptedInput(kMenuPrompt, state.choice);
-  if (state.choice == "1") return Screen::SameLengthShape;
-  if (state.choice == "2") return Screen::DoubleLengthShape;
-  if (state.choice == "3") return Screen::ChosenLengthShape;
-  if (state.choice == "0") return Screen::MainMenu;
-  return Screen::ShapeMenu;
+  if (state.choice == "1") return CalcScreen::SameLengthShape;
+  if (state.choice == "2") return CalcScreen::DoubleLengthShape;
+  if (state.choice == "3") return CalcScreen::ChosenLengthShape;
+  if (state.choice == "0") return CalcScreen::MainMenu;
+  return CalcScreen::ShapeMenu;
 }
 
 void RunCalculator() {
   CalcState state;
   ErrorTrap trap;
-  Screen screen = Screen::MainMenu;
-  while (screen != Screen::End) {
+  CalcScreen screen = CalcScreen::MainMenu;
+  while (screen != CalcScreen::End) {
     try {
       screen = Show(screen, state, trap);
     } catch (const RunTimeError& error) {
       if (!TrapTakes(trap, error)) ReportErrorAndEnd(error);
-      screen = Screen::MainMenu;
+      screen = CalcScreen::MainMenu;
     }
   }
 }

@@ -8,8 +8,8 @@
 // The main menu's screen, up to its prompt.
 void DrawMainMenu();
 
-Screen MainMenu(CalcState& state);
-Screen ShapeMenu(CalcState& state);
+CalcScreen MainMenu(CalcState& state);
+CalcScreen ShapeMenu(CalcState& state);
 
 // Runs the calculator from the main menu until the choice "0", which returns
 // (every other end throws ProgramExit). Run-time errors are taken here: by the

@@ -55,7 +55,7 @@ void ComputeMultilayer(CalcState& s) {
   Let(s.layerCount, [&] { return WholePart(Load(s.totalTurns) / Load(s.turnsPerLayer)); });
 }
 
-Screen MultilayerCoil(CalcState& s, ErrorTrap& trap) {
+CalcScreen MultilayerCoil(CalcState& s, ErrorTrap& trap) {
   ClearScreen();
   PromptedInput(" Valore induttanza in micro Henry (> 20uH) ", s.inductance);
   PromptedInput(" Valore diametro supporto in cm ", s.formerDiameter);
@@ -79,5 +79,5 @@ Screen MultilayerCoil(CalcState& s, ErrorTrap& trap) {
     PrintText(" spire + le restanti", true);
   }
   ContinuePrompt();
-  return Screen::MainMenu;
+  return CalcScreen::MainMenu;
 }

@@ -2,7 +2,7 @@
 // that ends every calculation's screen.
 #pragma once
 
-enum class Screen {
+enum class CalcScreen {
   MainMenu,
   ShapeMenu,
   SameLengthShape,    // single layer, length equal to the diameter

@@ -19,7 +19,7 @@ void ComputeShortCoil(CalcState& s) {
   Let(s.layerCount, [&] { return WholePart(Load(s.totalTurns) / Load(s.turnsPerLayer)); });
 }
 
-Screen ShortCoil(CalcState& s, ErrorTrap& trap) {
+CalcScreen ShortCoil(CalcState& s, ErrorTrap& trap) {
   ClearScreen();
   PromptedInput(" Valore induttanza in micro Henry (> 20uH) ", s.inductance);
   PromptedInput(" Valore diametro supporto in cm (max 3 l) ", s.formerDiameter);
@@ -43,5 +43,5 @@ Screen ShortCoil(CalcState& s, ErrorTrap& trap) {
     PrintText(" spire + le restanti.", true);
   }
   ContinuePrompt();
-  return Screen::MainMenu;
+  return CalcScreen::MainMenu;
 }

@@ -76,13 +76,24 @@ int WaitKeyCharacter(const Key& key) {
     case KeyId::PageDown: return ctrl ? 0 : -1;
     case KeyId::Alt:
       return ((key.code >= 'A' && key.code <= 'Z') || (key.code >= 'a' && key.code <= 'z')) ? 0 : -1;
-    default: return -1;
+    case KeyId::PageUp:
+    case KeyId::BackTab:
+    case KeyId::Keypad5:
+    case KeyId::Unmapped:
+    case KeyId::Unknown: return -1;
   }
+  return -1;
 }
+
+KeySource keySource = nullptr;
 
 }  // namespace
 
-KeyPress ReadKey() {
+KeyPress ReadKey() { return keySource != nullptr ? keySource() : ReadTypedKey(); }
+
+void SetKeySource(KeySource source) { keySource = source; }
+
+KeyPress ReadTypedKey() {
   for (;;) {
     HandleConsoleEvents();
     KeyPress press;

@@ -12,9 +12,20 @@ struct KeyPress {
   bool followsReturn = false;  // a redirected byte that comes right after a 13
 };
 
-// The next key, in the order typed. Pending signals are handled first; the
-// screen is drawn whenever no input is waiting; then a key is read and decoded.
+// The next key, in the order typed: from the key source that a test has
+// set, else ReadTypedKey. The line editor and the key wait read through it.
 KeyPress ReadKey();
+
+// The keyboard or the redirected input: pending signals are handled first;
+// the screen is drawn whenever no input is waiting; then a key is read and
+// decoded.
+KeyPress ReadTypedKey();
+
+// The seam for tests: a source that ReadKey takes its keys from (it may call
+// ReadTypedKey itself, to look at each key the program reads); nullptr gives
+// ReadKey its own source again.
+using KeySource = KeyPress (*)();
+void SetKeySource(KeySource source);
 
 // Waits for one key press and returns its character: 0 for the keys that give
 // no character but still end the wait; keys that give nothing are passed over.

@@ -7,6 +7,29 @@
 
 namespace {
 
+// The editing function of a key.
+enum class EditAction {
+  Type,  // the key's character goes into the entry
+  Enter,
+  Backspace,
+  Delete,
+  Left,
+  Right,
+  Home,
+  End,
+  WordLeft,
+  WordRight,
+  DeleteToEnd,  // Ctrl+End
+  Erase,        // Esc
+  ToggleInsert,
+  Tab,
+  ToggleFunctionKeyRow,
+  Interrupt,
+  InsertOff,  // Ctrl+J
+  Beep,
+  Nothing,  // keys that do nothing, without a sound
+};
+
 struct Editor {
   std::string& entry;
   std::size_t position = 0;
@@ -124,8 +147,6 @@ EditAction ByteAction(unsigned char code) {
   }
 }
 
-}  // namespace
-
 EditAction EditActionOf(const KeyPress& press) {
   const Key& key = press.key;
   const bool ctrl = (key.mods & kCtrl) != 0;
@@ -163,9 +184,40 @@ EditAction EditActionOf(const KeyPress& press) {
       const bool letterOrDigit = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
       return letterOrDigit || c == '-' || c == '=' ? EditAction::Beep : EditAction::Nothing;
     }
-    default: return EditAction::Nothing;
+    case KeyId::Keypad5:
+    case KeyId::Unknown: return EditAction::Nothing;
   }
+  return EditAction::Nothing;
 }
+
+// Insert mode goes off before the key's own effect for the moves, Enter,
+// Ctrl+J, Ctrl+End and Esc; the other keys leave it as it is.
+bool SwitchesInsertOff(EditAction action) {
+  switch (action) {
+    case EditAction::Enter:
+    case EditAction::Left:
+    case EditAction::Right:
+    case EditAction::Home:
+    case EditAction::End:
+    case EditAction::WordLeft:
+    case EditAction::WordRight:
+    case EditAction::DeleteToEnd:
+    case EditAction::Erase:
+    case EditAction::InsertOff: return true;
+    case EditAction::Type:
+    case EditAction::Backspace:
+    case EditAction::Delete:
+    case EditAction::ToggleInsert:
+    case EditAction::Tab:
+    case EditAction::ToggleFunctionKeyRow:
+    case EditAction::Interrupt:
+    case EditAction::Beep:
+    case EditAction::Nothing: return false;
+  }
+  return false;
+}
+
+}  // namespace
 
 LineEnd EditLine(std::string& entry) {
   entry.clear();
@@ -178,19 +230,7 @@ LineEnd EditLine(std::string& entry) {
       return LineEnd::EndOfInput;
     }
     const EditAction action = EditActionOf(press);
-    switch (action) {
-      case EditAction::Enter:
-      case EditAction::Left:
-      case EditAction::Right:
-      case EditAction::Home:
-      case EditAction::End:
-      case EditAction::WordLeft:
-      case EditAction::WordRight:
-      case EditAction::DeleteToEnd:
-      case EditAction::Erase:
-      case EditAction::InsertOff: editor.insert = false; break;
-      default: break;
-    }
+    if (SwitchesInsertOff(action)) editor.insert = false;
     const std::size_t length = entry.size();
     switch (action) {
       case EditAction::Type: Type(editor, std::string(1, static_cast<char>(press.key.code))); break;

@@ -13,30 +13,24 @@ namespace {
 
 __extension__ typedef unsigned __int128 Wide;
 
+// base^0, base^1, ...: the first Count powers.
+template <std::size_t Count>
+constexpr std::array<Wide, Count> MakePowers(Wide base) {
+  std::array<Wide, Count> powers{};
+  Wide power = 1;
+  for (Wide& slot : powers) {
+    slot = power;
+    power *= base;
+  }
+  return powers;
+}
+
 // 5^0 to 5^55: a float's value times a power of ten of up to 10^53 is formed
 // as m times 5^j times a power of two.
-constexpr std::array<Wide, 56> MakePowersOfFive() {
-  std::array<Wide, 56> powers{};
-  Wide power = 1;
-  for (Wide& slot : powers) {
-    slot = power;
-    power *= 5;
-  }
-  return powers;
-}
-constexpr std::array<Wide, 56> kPowersOfFive = MakePowersOfFive();
+constexpr std::array<Wide, 56> kPowersOfFive = MakePowers<56>(5);
 
 // 10^0 to 10^31: a whole value above 10^8 is divided by one of them.
-constexpr std::array<Wide, 32> MakePowersOfTen() {
-  std::array<Wide, 32> powers{};
-  Wide power = 1;
-  for (Wide& slot : powers) {
-    slot = power;
-    power *= 10;
-  }
-  return powers;
-}
-constexpr std::array<Wide, 32> kPowersOfTen = MakePowersOfTen();
+constexpr std::array<Wide, 32> kPowersOfTen = MakePowers<32>(10);
 
 // The magnitude of a nonzero finite float: significand times 2 to the power
 // exponent, the significand below 2^24.

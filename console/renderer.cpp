@@ -183,9 +183,18 @@ void Draw(bool last) {
   FlushOutput();
 }
 
+DrawStep drawStep = nullptr;
+
 }  // namespace
 
-void DrawScreen() { Draw(false); }
+void DrawScreen() {
+  if (drawStep != nullptr) return drawStep();
+  Draw(false);
+}
+
+void DrawFrame() { Draw(false); }
+
+void SetDrawStep(DrawStep step) { drawStep = step; }
 
 void DrawLastScreen() { Draw(true); }
 

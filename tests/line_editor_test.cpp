@@ -44,7 +44,7 @@ class LineEditor : public ConsoleFixture {
   // Edits one line typed as `keys` from row 3, column 20. The output counts
   // as a terminal that is never drawn, so that the beeps are kept.
   LineEnd Edit(const std::string& keys, std::string& entry) {
-    StartConsole(keys);
+    StartWithKeys(keys);
     streams.outputIsTerminal = true;
     Locate(3, 20);
     const LineEnd end = EditLine(entry);
@@ -62,6 +62,12 @@ TEST_F(LineEditor, EditingKeysGiveTheirEntries) {
   };
   const std::string full(255, 'a');
   const std::string wordy = "one two3  four";
+  // Every letter, each followed by a digit: one word only if all 62 are word characters.
+  std::string allWord;
+  for (char letter : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) {
+    allWord += letter;
+    allWord += static_cast<char>('0' + allWord.size() / 2 % 10);
+  }
   const Case cases[] = {
       {"insert at the start", std::string("abc") + kHome + kInsert + "x" + kEnter, "xabc", 0},
       {"overwrite at the start", std::string("abc") + kHome + "x" + kEnter, "xbc", 0},
@@ -114,6 +120,10 @@ TEST_F(LineEditor, EditingKeysGiveTheirEntries) {
        "ab X12 cd", 0},
       {"word right onto digits", std::string("ab 12 cd") + kHome + kWordRight + kInsert + "X" + kEnter,
        "ab X12 cd", 0},
+      {"word right over every word character", allWord + " z" + kHome + kWordRight + kInsert + "X" + kEnter,
+       allWord + " Xz", 0},
+      {"word left over every word character", "z " + allWord + kWordLeft + kInsert + "X" + kEnter,
+       "z X" + allWord, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -128,6 +138,42 @@ TEST_F(LineEditor, EditingKeysGiveTheirEntries) {
     const bool rowFull = !entry.empty() && end % 80 == 0;
     EXPECT_EQ(console.cursorRow, static_cast<int>(end / 80) + 1 - (rowFull ? 1 : 0));
     EXPECT_EQ(console.cursorColumn, static_cast<int>(end % 80) + 1 + (rowFull ? 80 : 0));
+  }
+}
+
+// Keys as a terminal sends them, read through the key decoder: the keys that
+// beep beep once and change nothing, the function keys alone do nothing.
+TEST_F(LineEditor, TerminalKeysThatBeepOrDoNothing) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::string entry;
+    int beeps;
+  };
+  const Case cases[] = {
+      {"Ctrl+Home", "abc\x1b[1;5Hx\r", "abcx", 1},
+      {"Shift+F1", "a\x1b[1;2Pb\r", "ab", 1},
+      {"Ctrl+F5", "a\x1b[15;5~b\r", "ab", 1},
+      {"Alt+F12", "a\x1b[24;3~b\r", "ab", 1},
+      {"Shift+F3 of rxvt", "a\x1b[25~b\r", "ab", 1},
+      {"Ctrl+Shift+F2 of rxvt", "a\x1b[12@b\r", "ab", 1},
+      {"F1", "a\x1bOPb\r", "ab", 0},
+      {"F12", "a\x1b[24~b\r", "ab", 0},
+      {"Home, for comparison", "abc\x1b[Hx\r", "xbc", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartWithKeys(c.keys);
+    streams.inputIsTerminal = true;
+    streams.outputIsTerminal = true;
+    Locate(3, 20);
+    std::string entry;
+    const LineEnd end = EditLine(entry);
+    streams.inputIsTerminal = false;
+    streams.outputIsTerminal = false;
+    ASSERT_EQ(end, LineEnd::Enter);
+    EXPECT_EQ(entry, c.entry);
+    EXPECT_EQ(screenChanges.bells, c.beeps);
   }
 }
 
@@ -179,7 +225,7 @@ TEST_F(Prompt, TextPromptAcceptsOneItemAndRejectsTheRest) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("entry [" + c.entry + "]");
-    StartConsole(c.entry + kEnter);
+    StartWithKeys(c.entry + kEnter);
     std::string text = "before";
     if (c.accepted) {
       PromptedInput("Q", text);
@@ -207,7 +253,7 @@ TEST_F(Prompt, ARejectedNumberLeavesTheTargetAndALaterLineSetsIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    StartConsole(c.keys);
+    StartWithKeys(c.keys);
     float value = 7.0f;
     bool ended = false;
     try {
@@ -224,7 +270,7 @@ TEST_F(Prompt, ARejectedNumberLeavesTheTargetAndALaterLineSetsIt) {
 // The rows after rejected entries at a prompt on row 5, and the same on a
 // redirected output.
 TEST_F(Prompt, RejectedEntriesLeaveAnEmptyRowThenTheMessages) {
-  StartConsole("1,5\r1E39\r1.5%\r2\r");
+  StartWithKeys("1,5\r1E39\r1.5%\r2\r");
   Locate(5, 10);
   float value = 7.0f;
   PromptedInput("Q", value);
@@ -270,7 +316,7 @@ TEST_F(Prompt, StreamLinesEndInCrLfCrOrLf) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.input));
-    StartConsole(c.input);
+    StartWithKeys(c.input);
     std::vector<std::string> lines;
     for (;;) {
       std::string text = "unset";
@@ -294,7 +340,7 @@ TEST_F(Prompt, StreamLinesEndInCrLfCrOrLf) {
 
 // A redirected output gets the entry once, as the line that was accepted.
 TEST_F(Prompt, RedirectedOutputGetsTheFinishedEntry) {
-  StartConsole(std::string("ab") + kBackspace + "c" + kHome + kInsert + "x" + kEnter + "\n");
+  StartWithKeys(std::string("ab") + kBackspace + "c" + kHome + kInsert + "x" + kEnter + "\n");
   std::string text;
   PromptedInput("Q", text);
   EXPECT_EQ(text, "xac");
@@ -306,7 +352,7 @@ TEST_F(Prompt, RedirectedOutputGetsTheFinishedEntry) {
 TEST_F(Prompt, AnEntryWrapsPastColumn80AndScrollsPastRow24) {
   const std::string letters = "abcdefghijklmnopqrstuvwxyzABCD";
   // Home and Z overwrite the first letter, which has scrolled up by then.
-  StartConsole(letters + kHome + "Z" + kEnter);
+  StartWithKeys(letters + kHome + "Z" + kEnter);
   for (int row = 1; row <= 23; ++row) {
     Locate(row, 1);
     PrintText("row " + std::to_string(row), false);
@@ -336,7 +382,7 @@ TEST_F(Prompt, APromptEndingInColumn80PutsTheEntryOnTheNextRow) {
   };
   for (const Case c : {Case{5, 5}, Case{23, 22}, Case{24, 22}}) {
     SCOPED_TRACE(testing::Message() << "prompt on row " << c.row);
-    StartConsole("ab\r");
+    StartWithKeys("ab\r");
     Locate(c.row, 1);
     std::string text;
     PromptedInput(prompt, text);
@@ -347,7 +393,7 @@ TEST_F(Prompt, APromptEndingInColumn80PutsTheEntryOnTheNextRow) {
     EXPECT_EQ(console.cursorColumn, 1);
   }
   // While the entry is still empty, the cursor already stands there.
-  StartConsole("");
+  StartWithKeys("");
   Locate(5, 1);
   WriteCharacters(prompt + "? ");
   std::string entry;
@@ -357,7 +403,7 @@ TEST_F(Prompt, APromptEndingInColumn80PutsTheEntryOnTheNextRow) {
 }
 
 TEST_F(Prompt, CtrlTSwitchesTheFunctionKeyRow) {
-  StartConsole(std::string(kFunctionKeys) + "a" + kEnter + kFunctionKeys + "b" + kEnter);
+  StartWithKeys(std::string(kFunctionKeys) + "a" + kEnter + kFunctionKeys + "b" + kEnter);
   std::string text;
   PromptedInput("Q", text);
   EXPECT_EQ(text, "a");
@@ -374,7 +420,7 @@ TEST_F(Prompt, CtrlTSwitchesTheFunctionKeyRow) {
 // The interrupt puts the cursor after the entry, shows "*Interruzione*" there
 // and ends the program with status 130, as a shell reports Ctrl+C.
 TEST_F(Prompt, InterruptEndsTheProgramAfterTheEntry) {
-  StartConsole(std::string("12") + kLeft + kLeft + kInterrupt);
+  StartWithKeys(std::string("12") + kLeft + kLeft + kInterrupt);
   std::string text = "before";
   try {
     PromptedInput("Q", text);

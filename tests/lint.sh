@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # clang-tidy with the project's checks over the program's sources, and
-# clang-format's one style over every source; both must be clean.
+# clang-format's one style over every source; both must be clean. Without
+# either linter nothing is checked: the script says so and exits 77, the
+# status of a skipped test, never 0.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
+for tool in clang-tidy clang-format; do
+  command -v "$tool" >/dev/null || { echo "lint skipped: $tool is not installed"; exit 77; }
+done
 status=0
-if command -v clang-tidy >/dev/null; then
-  clang-tidy -p "$build" --quiet console/*.cpp coils/*.cpp main.cpp 2>/dev/null | grep -E "(warning|error):" && status=1
-fi
-if command -v clang-format >/dev/null; then
-  clang-format --dry-run --Werror console/*.cpp console/*.h coils/*.cpp coils/*.h main.cpp \
-    bench/*.cpp tests/*.cpp tests/support/*.cpp tests/support/*.h tests/tools/*.cpp tests/fuzz/*.cpp tests/fuzz/*.h || status=1
-fi
+clang-tidy -p "$build" --quiet console/*.cpp coils/*.cpp main.cpp 2>/dev/null | grep -E "(warning|error):" && status=1
+clang-format --dry-run --Werror console/*.cpp console/*.h coils/*.cpp coils/*.h main.cpp \
+  bench/*.cpp tests/*.cpp tests/support/*.cpp tests/support/*.h tests/tools/*.cpp tests/fuzz/*.cpp tests/fuzz/*.h || status=1
 [ $status -eq 0 ] && echo "lint clean"
 exit $status

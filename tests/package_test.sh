@@ -7,7 +7,7 @@ set -euo pipefail
 build=$1
 source=$2
 # 77: ctest reports the test skipped, with this reason in its output.
-for tool in dpkg-deb dpkg-shlibdeps lintian readelf gzip file; do
+for tool in dpkg-deb dpkg-shlibdeps dpkg-buildflags lintian readelf gzip file; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 scratch=$(mktemp -d)
@@ -68,6 +68,32 @@ if grep -Eq '\.symtab|\.debug_|\.comment' <<<"$sections"; then fail "the binary 
 
 # lintian: no error and no warning.
 lintian --display-info --fail-on error,warning "$deb" || fail "lintian"
+
+# A distribution build, as Debian's rules would make it: the flags of
+# dpkg-buildflags with every hardening feature asked for (on Debian 12 its
+# LDFLAGS hold -z relro only, and -z now comes with hardening=+all), and the
+# preprocessor's flags in CXXFLAGS, since CMake does not read CPPFLAGS: that
+# is how -D_FORTIFY_SOURCE=2 reaches the compiler. Its package loses the tag
+# hardening-no-bindnow.
+distribution=$scratch/distribution
+(
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+    LDFLAGS=$(dpkg-buildflags --get LDFLAGS) \
+    cmake -S "$source" -B "$distribution" -DCMAKE_BUILD_TYPE=None -DRUROVI_TESTS=OFF -DRUROVI_BENCH=OFF >/dev/null
+  cmake --build "$distribution" --parallel 4 --target rurovi >/dev/null
+  cd "$distribution" && cpack -G DEB -B "$distribution/package" >/dev/null
+) || fail "the distribution build failed"
+compiles=$(grep -c '"command":' "$distribution/compile_commands.json")
+fortified=$(grep '"command":' "$distribution/compile_commands.json" | grep -c -- '-D_FORTIFY_SOURCE=2')
+[ "$compiles" -gt 0 ] && [ "$fortified" -eq "$compiles" ] ||
+  fail "_FORTIFY_SOURCE reaches $fortified of the distribution build's $compiles compiles"
+readelf -d "$distribution/rurovi" | grep -Eq '\(BIND_NOW\)|\(FLAGS\).*NOW' ||
+  fail "the distribution build is not linked with -z now"
+distribution_tags=$(lintian --display-info "$distribution"/package/*.deb) || fail "lintian on the distribution build"
+if grep -q hardening-no-bindnow <<<"$distribution_tags"; then
+  fail "the distribution build's package still has hardening-no-bindnow"
+fi
 
 # The installed program runs.
 [ "$("$root/usr/bin/rurovi" --version)" = "rurovi $version" ] || fail "--version is not $version"

@@ -47,7 +47,7 @@ class RendererBytes : public ConsoleFixture {
 
   // A console on `keys` whose screen is drawn on a terminal of the given size.
   void OnTerminal(int rows, int columns, const std::string& keys = "") {
-    StartConsole(keys);
+    StartWithKeys(keys);
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);

@@ -68,7 +68,7 @@ TEST_F(ScreenPlacement, LocateAcceptsTheScreenAndRaisesError5Outside) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "Locate(" << c.row << ", " << c.column << "), function-key row "
                                     << (c.functionKeyRow ? "on" : "off"));
-    StartConsole("");
+    StartWithKeys("");
     SetFunctionKeyRow(c.functionKeyRow);
     console.cursorRow = 3;
     console.cursorColumn = 7;
@@ -123,7 +123,7 @@ TEST_F(ScreenPlacement, AnItemThatWouldNotEndOnItsRowStartsOnTheNext) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    StartConsole("");
+    StartWithKeys("");
     Locate(10, 1);
     const std::string dots(static_cast<std::size_t>(c.startColumn - 1), '.');
     PrintText(dots, false);
@@ -150,7 +150,7 @@ TEST_F(ScreenPlacement, PrintNumberCountsItsTrailingBlankInTheItem) {
   const Case cases[] = {{78, 5.0f, 10, 78}, {79, 5.0f, 11, 1}, {80, -5.0f, 11, 1}, {1, -5.0f, 10, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.value << " from column " << c.startColumn);
-    StartConsole("");
+    StartWithKeys("");
     Locate(10, c.startColumn);
     PrintNumber(c.value, false);
     EXPECT_EQ(Cells(c.itemRow, c.itemColumn, 3), c.value < 0 ? "-5 " : " 5 ");
@@ -158,7 +158,7 @@ TEST_F(ScreenPlacement, PrintNumberCountsItsTrailingBlankInTheItem) {
     EXPECT_EQ(console.cursorColumn, c.itemColumn + 3);
   }
   // The same two characters without the blank still fit from column 79.
-  StartConsole("");
+  StartWithKeys("");
   Locate(10, 79);
   PrintText(" 5", false);
   EXPECT_EQ(Cells(10, 79, 2), " 5");
@@ -168,7 +168,7 @@ TEST_F(ScreenPlacement, PrintNumberCountsItsTrailingBlankInTheItem) {
 TEST_F(ScreenPlacement, EndingALineOnRow24Or25ScrollsRows1To24Only) {
   for (const int row : {24, 25}) {
     SCOPED_TRACE(testing::Message() << "line ended on row " << row);
-    StartConsole("");
+    StartWithKeys("");
     LabelEveryRow();
     Locate(row, 7);
     PrintText("", true);

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/process.h"
 #include "support/terminal_interpreter.h"
@@ -79,13 +81,22 @@ bool WaitUntil(const std::function<bool()>& done) {
   return false;
 }
 
-class HeldTerminal : public testing::Test {
+// rurovi on a pseudo-terminal, started by each test.
+class PtyTerminal : public testing::Test {
  protected:
-  void SetUp() override {
+  // Starts rurovi on a new 80x25 pseudo-terminal whose settings `adjust`
+  // may change first.
+  void Start(const std::function<void(termios&)>& adjust = {}) {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
     ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
+    if (adjust) {
+      termios settings{};
+      ASSERT_EQ(tcgetattr(slave_, &settings), 0);
+      adjust(settings);
+      ASSERT_EQ(tcsetattr(slave_, TCSANOW, &settings), 0);
+    }
     pid_ = fork();
     ASSERT_GE(pid_, 0);
     if (pid_ == 0) {
@@ -100,8 +111,8 @@ class HeldTerminal : public testing::Test {
       execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
-    close(slave_);
-    slave_ = -1;
+    // The test keeps its end of the keyboard side open, to see what the
+    // program has not read yet.
     fcntl(master_, F_SETFL, O_NONBLOCK);
   }
 
@@ -111,6 +122,35 @@ class HeldTerminal : public testing::Test {
       waitpid(pid_, nullptr, 0);
     }
     if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+  }
+
+  // Bytes typed that the program has not read yet.
+  int Unread() const {
+    int count = 0;
+    return ioctl(slave_, FIONREAD, &count) == 0 ? count : -1;
+  }
+
+  void Type(const std::string& keys) {
+    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+
+  // Row `row` of the screen as the program's bytes so far leave it, without
+  // trailing blanks; characters outside ASCII as '?'.
+  std::string Row(int row) {
+    screen_.Feed(Drain());
+    std::string text;
+    for (int column = 1; column <= 80; ++column) {
+      const char32_t c = screen_.Cell(row, column);
+      text += c < 128 ? static_cast<char>(c) : '?';
+    }
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+
+  // Waits until the program waits for a key with row `row` showing `text`.
+  bool WaitForRow(int row, const std::string& text) {
+    return WaitUntil([&] { return Row(row) == text && WaitingForAKey(pid_); });
   }
 
   // Everything the program has written so far.
@@ -128,7 +168,58 @@ class HeldTerminal : public testing::Test {
   int master_ = -1;
   int slave_ = -1;
   pid_t pid_ = -1;
+  support::TerminalInterpreter screen_{25, 80};
 };
+
+// The same, started with the pseudo-terminal's usual settings.
+class HeldTerminal : public PtyTerminal {
+ protected:
+  void SetUp() override { Start(); }
+};
+
+const std::string kMenuPrompt = "QUALE <1,2,3,0> ?";
+
+// With the erase character disabled (stty erase undef) the Backspace key
+// still sends 127, and 127 deletes.
+TEST_F(PtyTerminal, BackspaceDeletesWithTheEraseCharacterDisabled) {
+  Start([](termios& settings) { settings.c_cc[VERASE] = _POSIX_VDISABLE; });
+  ASSERT_TRUE(WaitForRow(14, kMenuPrompt));
+  Type(
+      "ab\x7f"
+      "c");
+  ASSERT_TRUE(WaitUntil([&] { return Row(14).find('c') != std::string::npos && WaitingForAKey(pid_); }));
+  EXPECT_EQ(Row(14), kMenuPrompt + " ac");
+}
+
+// A key's sequence that reaches the program in two reads, as over a slow
+// line, is one key when the second part comes well within the escape delay
+// (50 ms): Up beeps and types nothing, where Esc and then "[A" would erase
+// the entry and type "[A". The second part follows 10 ms after the program
+// has read the first; an attempt whose two parts the machine's load kept
+// more than 40 ms apart proves nothing and is made again.
+TEST_F(HeldTerminal, ASequenceInTwoReadsIsOneKey) {
+  ASSERT_TRUE(WaitForRow(14, kMenuPrompt));
+  bool shown = false;
+  for (int attempt = 0; attempt < 20 && !shown; ++attempt) {
+    Type("x");
+    ASSERT_TRUE(WaitForRow(14, kMenuPrompt + " x"));
+    const auto first = std::chrono::steady_clock::now();
+    Type("\x1b[");
+    ASSERT_TRUE(WaitUntil([&] { return Unread() == 0; }));
+    std::this_thread::sleep_for(10ms);
+    Type("A");
+    const auto gap = std::chrono::steady_clock::now() - first;
+    Type("y");
+    ASSERT_TRUE(WaitUntil([&] { return Row(14).find('y') != std::string::npos && WaitingForAKey(pid_); }));
+    if (gap < 40ms) {
+      shown = true;
+      EXPECT_EQ(Row(14), kMenuPrompt + " xy");
+    }
+    Type("\x15");  // Ctrl+U: the entry erased for the next attempt
+    ASSERT_TRUE(WaitForRow(14, kMenuPrompt));
+  }
+  EXPECT_TRUE(shown) << "the two parts never came within 40 ms of each other";
+}
 
 // A resize that comes while a draw is blocked is handled as soon as the draw
 // is done: the whole screen is drawn again for the new size.

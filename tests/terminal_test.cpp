@@ -205,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"C-Right"}, "one two3  four", 4},
                   {{"C-Right"}, "one two3  four", 10},
                   {{"C-Right"}, "one two3  four", 14}}},
-        EditCase{"KeysThatChangeNothing", {{{"ab", "Up", "Down", "PPage", "F1", "M-a", "c"}, "abc", 3}}}),
+        EditCase{"KeysThatChangeNothing", {{{"ab", "Up", "Down", "PPage", "F1", "M-a", "c"}, "abc", 3}}},
+        EditCase{"CtrlHomeDoesNotMove", {{{"abc", "C-Home", "S-F1", "x"}, "abcx", 4}}}),
     EditCaseName);
 
 // An entry that passes column 80 goes on at column 1 of the next row, and

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <csignal>
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +28,7 @@
 #include "coils/program.h"
 #include "console/console_session.h"
 #include "console/console_state.h"
+#include "console/key_input.h"
 #include "console/keys.h"
 #include "console/line_editor.h"
 #include "console/number_entry.h"
@@ -69,6 +72,21 @@ inline std::string Hex(std::string_view bytes) {
 inline std::string At(std::string_view entry, std::size_t position) {
   return " (entry " + Hex(entry) + ", item from " + std::to_string(position) + ")";
 }
+
+// Sets the program's seams for as long as it lives.
+class Seams {
+ public:
+  Seams(KeySource source, DrawStep step) {
+    SetKeySource(source);
+    SetDrawStep(step);
+  }
+  ~Seams() {
+    SetKeySource(nullptr);
+    SetDrawStep(nullptr);
+  }
+  Seams(const Seams&) = delete;
+  Seams& operator=(const Seams&) = delete;
+};
 
 // ---------------------------------------------------------------------------
 // Numeric items
@@ -233,14 +251,9 @@ inline long CursorCell() {
 
 inline unsigned char CellAt(long cell) { return console.cells[cell / kScreenColumns][cell % kScreenColumns]; }
 
-// Set when the key reader is wrapped; then every key the editor reads must
-// come through the wrapper, or the key-by-key comparison would stop unseen.
-inline bool keyReaderWrapped = false;
-
-// The reference editor that runs beside the program's, key by key. The fuzz
-// build of the line-editor target wraps the key reader (read_key_hook.cpp),
-// which calls BeforeKeyRead and AfterKeyRead around every key; without it
-// the two editors are compared at the end of each line only.
+// The reference editor that runs beside the program's, key by key: the key
+// source of the check (FollowedKey) calls BeforeKeyRead and AfterKeyRead
+// around every key the program reads.
 struct EditorFollower {
   std::string_view input;  // the bytes, when they come from a redirected input
   bool keys = false;       // the input is read as a terminal's key sequences
@@ -290,13 +303,6 @@ struct EditorFollower {
     if (byte == 10)
       action = followsReturn ? editor_reference::Action::Nothing : editor_reference::Action::Enter;
     line.Apply(action, byte, functionKeyRow);
-  }
-
-  // Without the wrapped key reader: the reference takes the redirected bytes
-  // of the line itself once the program's editor has returned.
-  void TakeLine() {
-    if (keyReaderWrapped || keys) return;
-    while (!line.ended && nextByte < input.size()) TakeByte();
   }
 
   // The screen and the cursor as the reference has them, while a key is awaited.
@@ -350,6 +356,14 @@ inline void AfterKeyRead(const KeyPress& press) {
   if (editorFollower != nullptr) editorFollower->AfterKeyRead(press);
 }
 
+// The key source of the line-editor check.
+inline KeyPress FollowedKey() {
+  BeforeKeyRead();
+  const KeyPress press = ReadTypedKey();
+  AfterKeyRead(press);
+  return press;
+}
+
 // Edits line after line until the input ends, from the cursor at `row` and
 // `column`. `keys` reads the bytes as a terminal's key sequences (with the
 // output a terminal too) instead of a redirected input's bytes.
@@ -364,6 +378,7 @@ inline std::string EditLines(std::string_view bytes, bool keys, int row, int col
   follower.input = bytes;
   follower.keys = keys;
   editorFollower = &follower;
+  const Seams seams(FollowedKey, nullptr);
   long origin = CursorCell();
   std::string entry;
   std::string failure;
@@ -372,20 +387,9 @@ inline std::string EditLines(std::string_view bytes, bool keys, int row, int col
     follower.StartLine(origin);
     const LineEnd end = EditLine(entry);
     follower.Apply();
-    follower.TakeLine();
     if (!follower.failure.empty()) {
       failure = follower.failure;
       break;
-    }
-    // Without the wrapped key reader the keys of a terminal are not known
-    // here: only the checks below that need no reference are made.
-    const bool followed = keyReaderWrapped || !keys;
-    if (!followed) {
-      if (entry.size() > kMaxEntryLength || entry.find('\0') != std::string::npos)
-        failure = "an entry no editor makes: " + Hex(entry);
-      if (!CursorInRange()) failure = "after the line the " + CursorText();
-      if (!failure.empty() || end == LineEnd::EndOfInput) break;
-      continue;
     }
     if (entry != follower.line.entry) {
       failure = "the line ended as " + Hex(entry) + ", expected " + Hex(follower.line.entry);
@@ -403,10 +407,9 @@ inline std::string EditLines(std::string_view bytes, bool keys, int row, int col
   editorFollower = nullptr;
   streams.inputIsTerminal = false;
   streams.outputIsTerminal = false;
-  if (failure.empty() && keyReaderWrapped && !bytes.empty() && follower.keysRead == 0)
-    failure = "the editor read its keys past the wrapped key reader";
+  if (failure.empty() && !bytes.empty() && follower.keysRead == 0)
+    failure = "the editor read its keys past the key source";
   if (!failure.empty()) return (keys ? "keys: " : "bytes: ") + failure;
-  if (!keyReaderWrapped && keys) return {};
   // Each line started where the last one ended, on a screen that started
   // blank: the window after the last entry is blank.
   for (long cell = origin < 0 ? 0 : origin; cell < static_cast<long>(kWindowRows) * kScreenColumns; ++cell) {
@@ -635,12 +638,11 @@ struct TerminalSize {
 inline constexpr TerminalSize kTerminalSizes[] = {{25, 80}, {24, 80}, {30, 100}, {10, 40},
                                                   {25, 79}, {26, 81}, {2, 5},    {50, 132}};
 
-// The terminal target's fuzz build wraps the renderer's draw and the size
-// query (terminal_hooks.cpp): the input then comes one byte per draw, as
-// typed keys do, the size is the one the input chooses, and resizes happen
-// where the input puts them. Without the wraps the terminal is 25 by 80, the
-// input comes at once and only the last draw is compared.
-inline bool terminalHooked = false;
+// The terminal target's fuzz build wraps the terminal's size query
+// (terminal_hooks.cpp): the size is then the one the input chooses, and
+// resizes happen where the input puts them. Without the wrap the terminal is
+// 25 by 80.
+inline bool terminalSizeHooked = false;
 
 // Unicode of what the screen model shows in a cell.
 inline char32_t ShownGlyph(unsigned char code) {
@@ -651,13 +653,76 @@ inline char32_t ShownGlyph(unsigned char code) {
   return code;
 }
 
+// What a key gives to the single-key wait, from its table: the key's
+// character, 0 for the keys that give none but end the wait, or -1 when the
+// wait goes on.
+inline int WaitCharacter(const Key& key) {
+  switch (key.id) {
+    case KeyId::Byte: return key.code;
+    case KeyId::Function:
+    case KeyId::Up:
+    case KeyId::Down:
+    case KeyId::Left:
+    case KeyId::Right:
+    case KeyId::Home:
+    case KeyId::End:
+    case KeyId::Insert:
+    case KeyId::Delete: return 0;
+    case KeyId::PageDown: return (key.mods & kCtrl) != 0 ? 0 : -1;
+    case KeyId::Alt:
+      return (key.code >= 'A' && key.code <= 'Z') || (key.code >= 'a' && key.code <= 'z') ? 0 : -1;
+    default: return -1;  // PgUp, Shift+Tab, the keypad 5, characters the code page lacks
+  }
+}
+
+// The keys of the terminal target, as a terminal sends them with Backspace
+// as byte 127. A key that is told apart from the start of a longer sequence
+// only by the pause after it (the Esc key alone) is left out: each would
+// cost the whole escape delay. Its action is Ctrl+U's.
+inline const std::vector<key_encodings::Encoding>& TypableKeys() {
+  static const std::vector<key_encodings::Encoding> keys = [] {
+    std::vector<key_encodings::Encoding> typable;
+    for (const key_encodings::Encoding& encoding : CatalogueFor(127)) {
+      Key key;
+      const auto* bytes = reinterpret_cast<const unsigned char*>(encoding.bytes.data());
+      if (DecodeKey(bytes, encoding.bytes.size(), false, 127, key) != 0) typable.push_back(encoding);
+    }
+    return typable;
+  }();
+  return keys;
+}
+
+// One of each key that gives no character, the fewest modifiers first: the
+// keys that one input byte from 128 to 254 types.
+inline const std::vector<key_encodings::Encoding>& NamedKeys() {
+  static const std::vector<key_encodings::Encoding> keys = [] {
+    std::vector<key_encodings::Encoding> named;
+    for (int modifiers = 0; modifiers <= 3; ++modifiers) {
+      for (const key_encodings::Encoding& encoding : TypableKeys()) {
+        if (encoding.key.id == KeyId::Byte || encoding.key.id == KeyId::Alt) continue;
+        if (std::popcount(encoding.key.mods) != modifiers) continue;
+        const bool seen = std::any_of(named.begin(), named.end(), [&](const key_encodings::Encoding& other) {
+          return other.key == encoding.key;
+        });
+        if (!seen) named.push_back(encoding);
+      }
+    }
+    return named;
+  }();
+  return keys;
+}
+
 struct TerminalRun {
-  // The input: its bytes, and after how many of them each resize comes.
-  std::string input;
+  // The keys to type, those after which a frame is drawn before the next
+  // ones are typed, and after how many keys each resize comes.
+  std::vector<key_encodings::Encoding> keys;
+  std::vector<bool> drawAfter;
   std::vector<std::pair<std::size_t, TerminalSize>> resizes;
-  std::size_t fed = 0;
+  std::size_t fed = 0;       // keys typed
+  std::size_t readKeys = 0;  // keys the program has read
   std::size_t nextResize = 0;
   int inputWrite = -1;  // the write end of the input pipe; -1 once closed
+  bool hungUp = false;  // the keys ran out at a prompt: the terminal hung up
   int outputFd = -1;
   off_t outputRead = 0;
   TerminalSize size{25, 80};
@@ -667,38 +732,83 @@ struct TerminalRun {
   bool atContinue = false;
   bool ended = false;  // the program has ended: its last draw types nothing
   std::vector<std::vector<std::string>> continueScreens;  // the model's rows at each continue prompt
+  // The same session as a redirected input: each line as the reference
+  // editor makes it from the keys, and each key of the wait as its character.
+  std::string streamInput;
+  editor_reference::Line line;
+  bool inLine = false;
+  bool functionKeyRow = false;
   std::string failure;
 
   void Fail(const std::string& what) {
     if (failure.empty())
-      failure = what + " (draw " + std::to_string(draws) + ", " + std::to_string(fed) + " bytes typed)";
+      failure = what + " (draw " + std::to_string(draws) + ", " + std::to_string(fed) + " keys typed)";
   }
 
   std::string NewOutput() { return ReadFrom(outputFd, outputRead); }
 
-  // Types the next byte, after a resize if one comes first; closes the input
-  // after the last.
-  void Feed() {
-    if (ended) return;
-    if (nextResize < resizes.size() && resizes[nextResize].first == fed) {
-      terminal->Feed(NewOutput());
+  // The resizes that come before the next key, as the program asks for it:
+  // the terminal takes the last size, blank, and the program, which takes
+  // the signal before it reads or draws, draws it all again.
+  void Resize() {
+    if (ended || hungUp || nextResize >= resizes.size() || resizes[nextResize].first > readKeys) return;
+    FlushOutput();  // what the program queued reaches the terminal at its old size
+    terminal->Feed(NewOutput());
+    while (nextResize < resizes.size() && resizes[nextResize].first <= readKeys)
       size = resizes[nextResize++].second;
-      // The terminal's new size, blank: the program draws it all again.
-      terminal = std::make_unique<support::TerminalInterpreter>(size.rows, size.columns);
-      bellsSeen = 0;
-      std::raise(SIGWINCH);
-    }
-    if (inputWrite < 0) return;
-    if (fed < input.size()) {
-      if (write(inputWrite, input.data() + fed, 1) == 1) ++fed;
+    terminal = std::make_unique<support::TerminalInterpreter>(size.rows, size.columns);
+    bellsSeen = 0;
+    std::raise(SIGWINCH);
+  }
+
+  // Types the next keys at once, up to the next that a frame follows. When
+  // the keys have run out, the input ends at the key wait; at a prompt the
+  // terminal hangs up instead (the end of a terminal's input there would end
+  // in an error report that pauses).
+  void Feed() {
+    if (ended || hungUp || inputWrite < 0 || readKeys < fed) return;
+    if (fed < keys.size()) {
+      std::string bytes;
+      std::size_t last = fed;
+      while (last < keys.size()) {
+        bytes += keys[last].bytes;
+        if (drawAfter[last++]) break;
+      }
+      if (write(inputWrite, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size())) fed = last;
+    } else if (console.cursorShown) {
+      hungUp = true;
+      std::raise(SIGHUP);
     } else {
       close(inputWrite);
       inputWrite = -1;
     }
   }
 
-  // After a draw that took `bells` beeps (-1: not known): the terminal, as
-  // its bytes leave it, equals the screen model.
+  // A key the program has read: the one typed. At a prompt it goes to the
+  // reference editor, at the key wait its character goes to the stream.
+  void Read(const KeyPress& press) {
+    if (press.endOfInput) return;
+    if (readKeys >= fed) return Fail("a key read that was not typed: " + KeyText(press.key));
+    const key_encodings::Encoding& key = keys[readKeys++];
+    if (!(press.key == key.key))
+      return Fail(std::string(key.dialect) + " " + Hex(key.bytes) + " read as " + KeyText(press.key) +
+                  ", typed " + KeyText(key.key));
+    if (console.cursorShown) {
+      if (!inLine) line = editor_reference::Line{};
+      inLine = true;
+      line.Apply(editor_reference::KeyAction(key.key), key.key.code, functionKeyRow);
+      if (line.ended) {
+        streamInput += line.entry + "\r";
+        inLine = false;
+      }
+      return;
+    }
+    const int character = WaitCharacter(key.key);
+    if (character >= 0) streamInput += static_cast<char>(character);
+  }
+
+  // After a draw that took `bells` beeps: the terminal, as its bytes leave
+  // it, equals the screen model.
   void Compare(int bells) {
     ++draws;
     terminal->Feed(NewOutput());
@@ -706,14 +816,19 @@ struct TerminalRun {
     for (const std::string& fault : terminal->Faults()) return Fail("the terminal met " + fault);
     const int rows = size.rows < kScreenRows ? size.rows : kScreenRows;
     const int columns = size.columns < kScreenColumns ? size.columns : kScreenColumns;
+    // Row by row, all cells at once: this runs after every frame.
+    std::vector<char32_t> want(static_cast<std::size_t>(size.columns), U' ');
     for (int row = 1; row <= size.rows; ++row) {
       for (int column = 1; column <= size.columns; ++column) {
-        const char32_t want =
+        want[static_cast<std::size_t>(column - 1)] =
             row <= rows && column <= columns ? ShownGlyph(console.cells[row - 1][column - 1]) : U' ';
-        if (terminal->Cell(row, column) != want) {
+      }
+      if (std::memcmp(terminal->RowCells(row), want.data(), want.size() * sizeof(char32_t)) == 0) continue;
+      for (int column = 1; column <= size.columns; ++column) {
+        if (terminal->Cell(row, column) != want[static_cast<std::size_t>(column - 1)]) {
           return Fail("row " + std::to_string(row) + ", column " + std::to_string(column) + " shows U+" +
                       std::to_string(static_cast<unsigned>(terminal->Cell(row, column))) + ", the screen U+" +
-                      std::to_string(static_cast<unsigned>(want)));
+                      std::to_string(static_cast<unsigned>(want[static_cast<std::size_t>(column - 1)])));
         }
       }
     }
@@ -745,9 +860,9 @@ struct TerminalRun {
     if (shown && !atContinue) {
       std::vector<std::string>& rows = continueScreens.emplace_back();
       for (const auto& cells : console.cells) {
-        std::string line(reinterpret_cast<const char*>(cells), kScreenColumns);
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        rows.push_back(line);
+        std::string text(reinterpret_cast<const char*>(cells), kScreenColumns);
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        rows.push_back(text);
       }
     }
     atContinue = shown;
@@ -756,13 +871,43 @@ struct TerminalRun {
 
 inline TerminalRun* terminalRun = nullptr;
 
-// Called by the wrapped draw, with the beeps it took.
-inline void AfterDraw(int bells) {
+// Thrown by the draw step at the frame of an error report, which a pause of
+// half a second and a key wait then follow: the run ends there (the pause
+// and the wait are the test suite's).
+struct ReportShown {};
+
+// The last line of an error report on a terminal stands before the cursor.
+inline bool ShowsReportEnd() {
+  constexpr std::string_view kEnd = "Premere un tasto per tornare al sistema";
+  const long end = CursorCell();
+  if (end < static_cast<long>(kEnd.size())) return false;
+  for (std::size_t i = 0; i < kEnd.size(); ++i) {
+    if (CellAt(end - static_cast<long>(kEnd.size()) + static_cast<long>(i)) !=
+        static_cast<unsigned char>(kEnd[i]))
+      return false;
+  }
+  return true;
+}
+
+// The draw step of the terminal check: the frame, the comparison with the
+// beeps it took, and the next key once the last one has been taken (a draw
+// while a key still waits types nothing).
+inline void CheckedDraw() {
+  const int bells = screenChanges.bells;
+  DrawFrame();
   if (terminalRun == nullptr) return;
   terminalRun->Compare(bells);
-  // The next key once the last one has been taken: a draw while a key
-  // still waits (the redraw after a resize) types nothing.
+  if (ShowsReportEnd()) throw ReportShown{};
   if (!InputPending()) terminalRun->Feed();
+}
+
+// The key source of the terminal check: the resizes due, then each key the
+// program reads.
+inline KeyPress CheckedTerminalKey() {
+  if (terminalRun != nullptr) terminalRun->Resize();
+  const KeyPress press = ReadTypedKey();
+  if (terminalRun != nullptr) terminalRun->Read(press);
+  return press;
 }
 
 // The size the wrapped size query gives for the terminal's descriptor.
@@ -773,19 +918,20 @@ inline bool TerminalSizeOf(int fd, TerminalSize& size) {
 }
 
 // The signal handling of the fuzzer stays as it is around a run; the
-// program's handler of SIGWINCH takes the resizes.
+// program's handlers of SIGWINCH and SIGHUP take the resizes and the hangup.
 class SavedSignals {
  public:
   SavedSignals() {
     for (int number = 1; number < NSIG; ++number)
       saved_[number].ok = sigaction(number, nullptr, &saved_[number].action) == 0;
   }
-  void RestoreAllBut(int kept) {
+  void RestoreAllBut(std::initializer_list<int> kept) {
     for (int number = 1; number < NSIG; ++number) {
-      if (number != kept && saved_[number].ok) sigaction(number, &saved_[number].action, nullptr);
+      if (std::find(kept.begin(), kept.end(), number) == kept.end() && saved_[number].ok)
+        sigaction(number, &saved_[number].action, nullptr);
     }
   }
-  ~SavedSignals() { RestoreAllBut(0); }
+  ~SavedSignals() { RestoreAllBut({}); }
 
  private:
   struct Saved {
@@ -796,25 +942,62 @@ class SavedSignals {
 };
 
 // The bytes as: a first byte that chooses the terminal's size, then the
-// input, in which 255 followed by a byte b is a resize to size b (b = 255:
-// the byte 255 itself).
+// keys: a byte below 128 is that ASCII key (127 the Backspace key), a byte
+// from 128 to 254 a key that gives no character, 27 with two more bytes any
+// key of any terminal; 255 with a byte b below 128 is a resize to size b,
+// with a larger b a frame drawn before the next key. The keys up to a line's
+// Enter are typed at once, as a paste or a fast typist sends them, and the
+// program draws once it has read them all. Ctrl+C is never typed: at a
+// prompt it ends in an error report that pauses, at the wait it is any key.
 inline void SplitTerminalInput(std::string_view bytes, TerminalRun& run) {
   constexpr std::size_t kSizes = std::size(kTerminalSizes);
   run.size = kTerminalSizes[static_cast<unsigned char>(bytes[0]) % kSizes];
+  const std::vector<key_encodings::Encoding>& named = NamedKeys();
+  const std::vector<key_encodings::Encoding>& all = TypableKeys();
+  const auto drawHere = [&] {
+    if (!run.drawAfter.empty()) run.drawAfter.back() = true;
+  };
   for (std::size_t i = 1; i < bytes.size(); ++i) {
     const auto byte = static_cast<unsigned char>(bytes[i]);
-    if (byte == 255 && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) != 255) {
-      run.resizes.emplace_back(run.input.size(),
-                               kTerminalSizes[static_cast<unsigned char>(bytes[++i]) % kSizes]);
+    const auto next = [&]() -> unsigned {
+      return i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[++i]) : 0u;
+    };
+    key_encodings::Encoding key;
+    if (byte == 255) {
+      const unsigned choice = next();
+      drawHere();
+      if (choice < 128) run.resizes.emplace_back(run.keys.size(), kTerminalSizes[choice % kSizes]);
       continue;
     }
-    if (byte == 255) ++i;
-    run.input += static_cast<char>(byte);
+    if (byte == 27) {
+      const unsigned high = next();
+      key = all[(high << 8 | next()) % all.size()];
+    } else if (byte >= 128) {
+      key = named[(byte - 128u) % named.size()];
+    } else {
+      key = key_encodings::Encoding{std::string(1, static_cast<char>(byte)),
+                                    Key{KeyId::Byte, byte == 127 ? std::uint8_t{8} : byte, 0}, "ASCII"};
+    }
+    if (key.key == Key{KeyId::Byte, 3, 0}) continue;
+    run.keys.push_back(key);
+    run.drawAfter.push_back(key.key == Key{KeyId::Byte, 13, 0});
   }
-  if (!terminalHooked) {
+  if (!terminalSizeHooked) {
     run.size = TerminalSize{kScreenRows, kScreenColumns};
     run.resizes.clear();
   }
+}
+
+// The hang limit of FitsTheHangLimit for the terminal target's keys, which
+// type a line end with other bytes too (the keypad's Enter).
+inline bool TerminalFitsTheHangLimit(std::string_view bytes) {
+  if (bytes.empty()) return true;
+  TerminalRun run;
+  SplitTerminalInput(bytes, run);
+  std::size_t lineEnds = 0;
+  for (const key_encodings::Encoding& key : run.keys)
+    lineEnds += key.key == Key{KeyId::Byte, 13, 0} || key.key == Key{KeyId::Byte, 10, 0};
+  return lineEnds < 20;
 }
 
 // A result line printed on row 20, where "ENTER X CONTINUARE" is then
@@ -826,21 +1009,19 @@ inline bool UnderContinuePrompt(std::string line, std::string row) {
   return line == row;
 }
 
-// The whole program with its output a terminal: after every draw the
-// terminal, as its bytes leave it, shows the screen model, with its cursor,
-// cursor shape and bells; at the end its scrolling region is reset and the
-// cursor shown in its usual shape. The same input with the output as a
-// stream must end with the same status, and each result screen must hold
-// the result lines that the stream printed.
+// The whole program on a terminal, its keys typed one at a time as a
+// terminal sends them: after every draw the terminal, as its bytes leave it,
+// shows the screen model, with its cursor, cursor shape and bells; at the end
+// its scrolling region is reset and the cursor shown in its usual shape.
+// Every key read is the key typed. The same session on redirected streams
+// (the lines that the reference editor makes of the keys at the prompts, the
+// character of each key that ends a wait) must pass the session model, end
+// with the same status (62 where the terminal hung up at a prompt) and print
+// the result lines that each result screen holds.
 inline std::string CheckTerminal(std::string_view bytes) {
   if (bytes.empty()) return {};
   TerminalRun run;
   SplitTerminalInput(bytes, run);
-
-  int streamStatus = 0;
-  std::vector<std::vector<std::string>> streamResults;
-  if (std::string failure = RunStreamSession(run.input, streamStatus, streamResults); !failure.empty())
-    return "as a stream: " + failure;
 
   InputFile& file = InputFile::Get();
   if (!file.Load("")) return "the output file could not be emptied";
@@ -849,21 +1030,18 @@ inline std::string CheckTerminal(std::string_view bytes) {
   run.inputWrite = input[1];
   run.outputFd = file.outputFd();
   run.terminal = std::make_unique<support::TerminalInterpreter>(run.size.rows, run.size.columns);
-  if (!terminalHooked) {
-    // Everything at once: the input fits the pipe.
-    while (run.fed < run.input.size() && write(run.inputWrite, run.input.data() + run.fed, 1) == 1) ++run.fed;
-    close(run.inputWrite);
-    run.inputWrite = -1;
-  }
 
   int status = 0;
+  bool reported = false;
   {
     SavedSignals signals;
     ResetConsole(input[0], run.outputFd);
+    streams.inputIsTerminal = true;
     streams.outputIsTerminal = true;
     InstallSignalEvents();
-    signals.RestoreAllBut(SIGWINCH);
+    signals.RestoreAllBut({SIGWINCH, SIGHUP});
     terminalRun = &run;
+    Seams seams(CheckedTerminalKey, CheckedDraw);
     TakeTerminalOutput();
     errorState = ErrorState{};
     bool bySignal = false;
@@ -874,6 +1052,8 @@ inline std::string CheckTerminal(std::string_view bytes) {
       bySignal = end.bySignal;
     } catch (const RunTimeError& error) {
       run.Fail("error " + std::to_string(error.number) + " left the program");
+    } catch (const ReportShown&) {
+      reported = true;
     }
     run.ended = true;
     status = StopConsole(status, bySignal);
@@ -883,26 +1063,40 @@ inline std::string CheckTerminal(std::string_view bytes) {
   close(input[0]);
   streams = Streams{};
   if (!run.failure.empty()) return run.failure;
-  if (!terminalHooked) run.Compare(-1);
   run.terminal->Feed(run.NewOutput());
   for (const std::string& fault : run.terminal->Faults()) return "the terminal met " + fault;
-  if (!run.failure.empty()) return run.failure;
   if (run.terminal->RegionTop() != 1 || run.terminal->RegionBottom() != run.size.rows)
     return "the scrolling region is not reset at the end";
   if (!run.terminal->CursorVisible() || run.terminal->CursorShape() != 0)
     return "the cursor is not given back visible in its usual shape";
+  if (run.inLine) run.streamInput += run.line.entry;  // the line the hangup broke off
 
-  if (status != streamStatus)
+  int streamStatus = 0;
+  std::vector<std::vector<std::string>> streamResults;
+  if (std::string failure = RunStreamSession(run.streamInput, streamStatus, streamResults); !failure.empty())
+    return "as a stream (" + Hex(run.streamInput) + "): " + failure;
+  if (reported) {
+    if (streamStatus == 0 || streamStatus == session_model::kInterruptStatus)
+      return "an error report on the terminal, but the stream ended with status " +
+             std::to_string(streamStatus);
+  } else if (run.hungUp) {
+    if (status != 128 + SIGHUP) return "exit status " + std::to_string(status) + " after the hangup";
+    if (streamStatus != 62)
+      return "the terminal hung up at a prompt, but the stream ended with status " +
+             std::to_string(streamStatus);
+  } else if (status != streamStatus) {
     return "exit status " + std::to_string(status) + " on a terminal, " + std::to_string(streamStatus) +
            " as a stream";
+  }
   if (run.continueScreens.size() != streamResults.size())
     return std::to_string(run.continueScreens.size()) + " continue prompts on a terminal, " +
            std::to_string(streamResults.size()) + " as a stream";
   for (std::size_t k = 0; k < streamResults.size(); ++k) {
-    for (const std::string& line : streamResults[k]) {
+    for (const std::string& resultLine : streamResults[k]) {
       const std::vector<std::string>& rows = run.continueScreens[k];
-      if (std::find(rows.begin(), rows.end(), line) == rows.end() && !UnderContinuePrompt(line, rows[19]))
-        return "the result line \"" + line + "\" of calculation " + std::to_string(k + 1) +
+      if (std::find(rows.begin(), rows.end(), resultLine) == rows.end() &&
+          !UnderContinuePrompt(resultLine, rows[19]))
+        return "the result line \"" + resultLine + "\" of calculation " + std::to_string(k + 1) +
                " is not on the terminal's screen";
     }
   }

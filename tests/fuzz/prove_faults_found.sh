@@ -49,6 +49,8 @@ faults=(
   "the shown copy not scrolled with the screen|terminal_fuzz|console/renderer.cpp|out.append(static_cast<std::size_t>(count), '\\n');|out.append(static_cast<std::size_t>(count), '\\n'); return;"
   "the scrolling region not reset at the end|terminal_fuzz|console/terminal_mode.cpp|AppendText(bytes, at, \"\\x1b[r\\x1b[\");|AppendText(bytes, at, \"\\x1b[\");"
   "status 0 after output lost at the last write|failure_fuzz|console/console_session.cpp|return ReportLostOutput(error);|ReportLostOutput(error); return status;"
+  "8 digits before the point still in fixed form|program_fuzz|console/number_format.cpp|const bool fixed = printed.point <= 7 &&|const bool fixed = printed.point <= 8 &&"
+  "PgUp ends the continue prompt's key wait|terminal_fuzz|console/key_input.cpp|const bool ctrl = (key.mods & kCtrl) != 0;|const bool ctrl = (key.mods & kCtrl) != 0; if (key.id == KeyId::PageUp) return 0;"
 )
 
 missed=0

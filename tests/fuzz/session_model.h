@@ -2,7 +2,8 @@
 // follows the answers in the input through the menus and prompts as the
 // program's flow says, and reads the program's output along with it. Every
 // text the flow prints is expected byte for byte; only the results of a
-// calculation are not computed: the model takes from the output whether the
+// calculation are not computed (the longest length offered at a prompt is,
+// and written by a formatter of the model's own): the model takes from the output whether the
 // calculation ended with its continue prompt or went back to the main menu
 // (after an error in it), and requires those results to be plain text.
 // The model gives the exit status that the run must end with.
@@ -17,6 +18,7 @@
 #include "fuzz/editor_reference.h"
 #include "fuzz/item_reference.h"
 #include "fuzz/key_encodings.h"
+#include "fuzz/number_reference.h"
 
 namespace session_model {
 
@@ -207,22 +209,9 @@ class Session {
     return Prompt(prompt, true, unused, value);
   }
 
-  // A printed number: its sign position, digits, point, E and exponent sign,
-  // and its trailing blank.
-  bool ExpectNumberItem() {
-    std::size_t i = at_;
-    if (i < output_.size() && (output_[i] == ' ' || output_[i] == '-')) ++i;
-    const std::size_t digits = i;
-    while (i < output_.size() &&
-           std::string_view("0123456789.E+-").find(output_[i]) != std::string_view::npos)
-      ++i;
-    if (i == digits || i >= output_.size() || output_[i] != ' ' || i - at_ > 13) {
-      Fail("expected a printed number");
-      return false;
-    }
-    at_ = i + 1;
-    return true;
-  }
+  // A printed number, as the independent formatter writes it, and its
+  // trailing blank.
+  bool ExpectNumber(float value) { return Expect(number_reference::Format(value) + " "); }
 
   // After the last input the error trap is armed; the results are printed
   // and the continue prompt takes one byte, or an error in the calculation
@@ -313,15 +302,15 @@ class Session {
           Report(6, "Overflow");
           return screen;
         }
-        if (!ExpectNumberItem() || !Number(" cm)", length) ||
-            !Number(" Diametro del filo smaltato in mm ", wire))
+        if (!ExpectNumber(static_cast<float>(static_cast<long double>(diameter) * 1.5L)) ||
+            !Number(" cm)", length) || !Number(" Diametro del filo smaltato in mm ", wire))
           return screen;
         return Results(Screen::Main);
       }
       case Screen::Short:
         if (!Number(" Valore induttanza in micro Henry (> 20uH) ", inductance) ||
             !Number(" Valore diametro supporto in cm (max 3 l) ", diameter) ||
-            !Expect(" Lunghezza desiderata (max ") || !ExpectNumberItem() || !Number(" cm)", length) ||
+            !Expect(" Lunghezza desiderata (max ") || !ExpectNumber(diameter) || !Number(" cm)", length) ||
             !Number(" Diametro del filo smaltato in mm ", wire))
           return screen;
         return Results(Screen::Main);

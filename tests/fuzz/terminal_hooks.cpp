@@ -1,28 +1,18 @@
-// The renderer's draw and the terminal's size query as the terminal target
-// links them: the linker sends the calls of DrawScreen and ioctl here
-// (-Wl,--wrap), so that the check compares the terminal with the screen
-// model after every draw, types the next key, and gives the terminal the
-// size that the input chose.
+// The terminal's size query as the terminal target links it: the linker
+// sends the C library's ioctl here (-Wl,--wrap=ioctl), so that the terminal
+// has the size that the input chose.
 #include <sys/ioctl.h>
 
 #include <cstdarg>
 
 #include "fuzz/fuzz_checks.h"
 
-void RealDrawScreen() __asm__("__real__Z10DrawScreenv");
-void WrappedDrawScreen() __asm__("__wrap__Z10DrawScreenv");
 extern "C" int __real_ioctl(int fd, unsigned long request, ...);  // NOLINT(bugprone-reserved-identifier)
 extern "C" int __wrap_ioctl(int fd, unsigned long request, ...);  // NOLINT(bugprone-reserved-identifier)
 
 namespace {
-[[maybe_unused]] const bool hooked = (fuzz_checks::terminalHooked = true);
+[[maybe_unused]] const bool hooked = (fuzz_checks::terminalSizeHooked = true);
 }  // namespace
-
-void WrappedDrawScreen() {
-  const int bells = screenChanges.bells;
-  RealDrawScreen();
-  fuzz_checks::AfterDraw(bells);
-}
 
 extern "C" int __wrap_ioctl(int fd, unsigned long request, ...) {  // NOLINT(bugprone-reserved-identifier)
   va_list arguments;

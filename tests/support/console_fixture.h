@@ -17,7 +17,7 @@
 
 class ConsoleFixture : public ::testing::Test {
  protected:
-  void SetUp() override { StartConsole(""); }
+  void SetUp() override { StartWithKeys(""); }
 
   void TearDown() override {
     FlushQuietly();
@@ -25,7 +25,7 @@ class ConsoleFixture : public ::testing::Test {
   }
 
   // Starts the console afresh with `keys` as the whole of its input.
-  void StartConsole(std::string_view keys) {
+  void StartWithKeys(std::string_view keys) {
     // Output a former console left queued is not this test's.
     FlushQuietly();
     CloseStreams();

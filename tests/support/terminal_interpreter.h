@@ -22,6 +22,10 @@ class TerminalInterpreter {
   int Columns() const { return columns_; }
   // The code point shown in a cell, row and column from 1.
   char32_t Cell(int row, int column) const;
+  // The code points of a whole row, Columns() of them.
+  const char32_t* RowCells(int row) const {
+    return cells_.data() + static_cast<std::size_t>((row - 1) * columns_);
+  }
   int CursorRow() const { return cursorRow_; }
   int CursorColumn() const { return cursorColumn_; }
   bool CursorVisible() const { return cursorVisible_; }

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The whole test suite as the README runs it: configures, builds and tests
+# with a workflow preset (default unless named), then prints each skipped
+# test with the reason that it gave, read from the test log. Exits with the
+# workflow's status.
+# Usage: run_suite.sh [preset]
+set -uo pipefail
+cd "$(dirname "$0")/.."
+preset=${1:-default}
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+cmake --workflow --preset "$preset" 2>&1 | tee "$log"
+status=${PIPESTATUS[0]}
+
+skipped=$(sed -n 's/^[[:space:]]*[0-9][0-9]* - \(.*\) (Skipped)$/\1/p' "$log")
+build=$(sed -n 's/^-- Build files have been written to: //p' "$log" | sed -n '$p')
+test_log=$build/Testing/Temporary/LastTest.log
+if [ -n "$skipped" ] && [ -f "$test_log" ]; then
+  echo "Skipped, and why:"
+  while IFS= read -r name; do
+    # The test's output in the log: a GoogleTest skip names its reason on
+    # the line after "Skipped", a script on a line of its own that starts
+    # with "skipped:".
+    reason=$(awk -v name="$name" '
+      $0 ~ /^[0-9]+\/[0-9]+ Testing: / { mine = (substr($0, index($0, ": ") + 2) == name); next }
+      !mine { next }
+      /^<end of output>$/ { mine = 0; next }
+      after { print; after = 0; next }
+      /: Skipped$/ { after = 1; next }
+      /^skipped: / { print substr($0, 10) }
+    ' "$test_log" | paste -sd ';' -)
+    echo "  $name: ${reason:-(no reason given)}"
+  done <<<"$skipped"
+fi
+exit "$status"
