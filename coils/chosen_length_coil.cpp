@@ -17,9 +17,8 @@ constexpr float kCoefficients[21] = {1.0f,   0.959f, 0.92f,  0.884f, 0.85f,  0.8
 // The last slot that holds a coefficient: d/l = 2, a length of half the diameter.
 constexpr int kLastCoefficientSlot = 20;
 
-constexpr SingleLayerLines kResults{"Spire totali ",    "diametro del filo ", At(0x80BF, 0x0043),
-                                    At(0x80BF, 0x0044), At(0x80BF, 0x0045),   At(0x80BF, 0x0046),
-                                    At(0x80BF, 0x0047)};
+constexpr SingleLayerLines kResults{
+    "Spire totali ", "diametro del filo ", 0x80BF, {0x43, 0x44, 0x45, 0x46, 0x47}};
 
 // A slot of the table; error 9 for a slot that holds no coefficient. Slot 21
 // exists but holds none: interpolating towards its 0 would give nonsense.

@@ -10,9 +10,8 @@
 
 namespace {
 
-constexpr SingleLayerLines kResults{"Totale spire ",    "Diametro filo smaltato ", At(0x6B33, 0x001D),
-                                    At(0x6B33, 0x001E), At(0x6B33, 0x001F),        At(0x6B33, 0x0020),
-                                    At(0x6B33, 0x0021)};
+constexpr SingleLayerLines kResults{
+    "Totale spire ", "Diametro filo smaltato ", 0x6B33, {0x1D, 0x1E, 0x1F, 0x20, 0x21}};
 
 }  // namespace
 

@@ -12,11 +12,10 @@
 
 namespace {
 
-constexpr LayeredLines kResults{" Numero spire totali ", " spire + le restanti", At(0xB158, 0x0045),
-                                At(0xB158, 0x0046),      At(0xB158, 0x0047),     At(0xB158, 0x0048),
-                                At(0xB158, 0x0049),      At(0xB158, 0x004A),     At(0xB158, 0x004B),
-                                At(0xB158, 0x004C),      At(0xB158, 0x004D),     At(0xB158, 0x004E),
-                                At(0xB158, 0x004F)};
+constexpr LayeredLines kResults{" Numero spire totali ",
+                                " spire + le restanti",
+                                0xB158,
+                                {0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E, 0x4F}};
 
 // The place of the advised maximum length, computed and printed at its prompt.
 constexpr CodePlace kMaximumLengthAt = At(0xB158, 0x003F);

@@ -3,6 +3,7 @@
 // screen or, for the command line, into a text.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "coils/calc_state.h"
@@ -19,10 +20,13 @@ struct ResultOutput {
 extern const ResultOutput kScreenResults;
 
 // A single-layer coil's two lines: the turns, and the wire diameter in mm.
+// The places of the items, in the order printed, are the calculation's own: one
+// segment and an offset for each item.
 struct SingleLayerLines {
   const char* turnsText;
   const char* wireText;
-  CodePlace turnsTextAt, turnsAt, wireTextAt, wireAt, millimetresAt;
+  std::uint16_t segment;
+  std::uint16_t offsets[5];  // the turns' text and number, the wire's, " mm"
 };
 
 void WriteSingleLayerResults(const CalcState& s, const SingleLayerLines& lines, const ResultOutput& out);
@@ -32,8 +36,10 @@ void WriteSingleLayerResults(const CalcState& s, const SingleLayerLines& lines, 
 struct LayeredLines {
   const char* turnsText;
   const char* layersEnd;  // the end of the layer line
-  CodePlace turnsTextAt, turnsAt, lengthTextAt, lengthAt, millimetresAt, layersShownAt, layersTextAt,
-      layersAt, perLayerTextAt, perLayerAt, layersEndAt;
+  std::uint16_t segment;
+  // The turns' text and number, the length's, " mm", the test of the layer
+  // count, then the five items of the layer line.
+  std::uint16_t offsets[11];
 };
 
 void WriteLayeredResults(const CalcState& s, const LayeredLines& lines, const ResultOutput& out);

@@ -7,11 +7,10 @@
 
 namespace {
 
-constexpr LayeredLines kResults{" Numero di spire totali ", " spire + le restanti.", At(0xCFCA, 0x0021),
-                                At(0xCFCA, 0x0022),         At(0xCFCA, 0x0023),      At(0xCFCA, 0x0024),
-                                At(0xCFCA, 0x0025),         At(0xCFCA, 0x0026),      At(0xCFCA, 0x0027),
-                                At(0xCFCA, 0x0028),         At(0xCFCA, 0x0029),      At(0xCFCA, 0x002A),
-                                At(0xCFCA, 0x002B)};
+constexpr LayeredLines kResults{" Numero di spire totali ",
+                                " spire + le restanti.",
+                                0xCFCA,
+                                {0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B}};
 
 }  // namespace
 
