@@ -278,7 +278,7 @@ int RunCalcCommand(int count, const char* const* arguments) {
   CalcRequest request;
   if (auto refused = Parse(count, arguments, request)) return Refuse(*refused);
   if (request.help) {
-    return WriteAll(STDOUT_FILENO, std::string(kUsage) + std::string(kHelp)) ? 0 : Unwritable();
+    return WriteAll(STDOUT_FILENO, std::string(kUsage) + std::string(kCalcHelp)) ? 0 : Unwritable();
   }
   std::optional<OutputFormat> format = request.batch ? OutputFormat::Csv : OutputFormat::Text;
   if (request.format) {

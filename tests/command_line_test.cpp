@@ -24,8 +24,8 @@ using support::Tmux;
 
 const std::string kUsage =
     "Usage: rurovi [-h | --help] [-V | --version]\n"
-    "       rurovi calc KIND [--inductance UH] [--diameter CM] [--length CM] [--wire MM]\n"
-    "                   [--format text|csv|json]\n"
+    "       rurovi calc KIND [--inductance UH] [--diameter CM] [--length CM]\n"
+    "                        [--wire MM] [--format text|csv|json]\n"
     "       rurovi calc --batch FILE [--format csv|json]\n";
 const std::string kVersion = std::string("rurovi ") + RUROVI_VERSION + "\n";
 
@@ -185,10 +185,9 @@ TEST_P(CommandLineOnATerminal, LeavesTheTerminalAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLineOnATerminal,
-    testing::Values(
-        TerminalCase{"Unknown", "--bogus", 2, WithUsage({"rurovi: unknown argument '--bogus'"})},
-        TerminalCase{"Help", "--help", 0, WithUsage({})},
-        TerminalCase{"Version", "-V", 0, {WithoutNewline(kVersion), ""}}),
+    testing::Values(TerminalCase{"Unknown", "--bogus", 2, WithUsage({"rurovi: unknown argument '--bogus'"})},
+                    TerminalCase{"Help", "--help", 0, WithUsage({})},
+                    TerminalCase{"Version", "-V", 0, {WithoutNewline(kVersion), ""}}),
     [](const testing::TestParamInfo<TerminalCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
