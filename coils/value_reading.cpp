@@ -6,8 +6,9 @@
 ValueRead ReadValue(std::string_view text) {
   try {
     const NumberItem item = ScanNumberItem(text, 0);
-    // A prompt takes the entry only when the number reaches its end.
-    if (item.next != 0 || item.position < text.size()) return {false, 0, "is not a number"};
+    // A prompt takes the entry only when the number, with the blanks after
+    // it, reaches its end.
+    if (item.position < text.size()) return {false, 0, "is not a number"};
     return {true, item.value, nullptr};
   } catch (const RunTimeError& error) {
     return {false, 0,

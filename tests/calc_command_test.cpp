@@ -252,6 +252,17 @@ TEST(CalcErrors, BadCommandLinesAreRefusedWithTheUsage) {
   EXPECT_EQ(late.out, "Totale spire  39 \nDiametro filo smaltato  .26  mm\n");
 }
 
+TEST(CalcOutput, HelpTellsKindsFieldsAndStatuses) {
+  const RunResult help = Calc({"--help"});
+  ASSERT_TRUE(help.exited()) << help;
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out.substr(0, kUsage.size()), kUsage);
+  for (const char* part : {"shape1", "shape2", "shape3", "multilayer", "short", "--batch", "--name=VALUE",
+                           "json", "wire_length_m", "resistance_ohm", "20 C", "66", "5, 6, 9, 11"}) {
+    EXPECT_NE(help.out.find(part), std::string::npos) << part << " missing from\n" << help.out;
+  }
+}
+
 TEST(CalcErrors, UnwritableResultsFail) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"shape1", "--inductance", "10", "--diameter", "1"},
@@ -278,7 +289,8 @@ TEST(CalcBatch, BadRowsAndRunTimeErrorsGoOn) {
                             "multilayer,1000,2,3,0\n"
                             "\"unclosed,1,2,3,4\n"
                             " shape2 ,10,1,  ,\n"
-                            "shape2,1E39,1,,\n";
+                            "shape2,1E39,1,,\n"
+                            "shape2,1\"5,1,,\n";
   const RunResult csv = Calc({"--batch", "-"}, input);
   ASSERT_TRUE(csv.exited()) << csv;
   EXPECT_EQ(csv.exitCode, 2);
@@ -295,7 +307,8 @@ TEST(CalcBatch, BadRowsAndRunTimeErrorsGoOn) {
                          "10,multilayer,1000,2,3,0,,,,,,,11,Divisione per zero\n"
                          "11,,,,,,,,,,,,,a quoted cell is not closed\n"
                          "12, shape2 ,10,1,,,50,0.4,,,1.634,0.2241,,\n"
-                         "13,shape2,,,,,,,,,,,,inductance: '1E39' overflows (Overflow)\n");
+                         "13,shape2,,,,,,,,,,,,inductance: '1E39' overflows (Overflow)\n"
+                         "14,shape2,,,,,,,,,,,,\"inductance: '1\"\"5' is not a number\"\n");
   const RunResult json = Calc({"--batch", "-", "--format", "json"}, kBatchHeader +
                                                                         "shape3,10,1,0.4,\n"
                                                                         "bogus\x1b,1,1,1,1\n"
@@ -384,6 +397,10 @@ BatchRun RunBatchOf(long rows, const std::string& dir) {
     const int output = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(input, 0);
     dup2(output, 1);
+    // Under AddressSanitizer, freed memory is reused at once rather than
+    // held in quarantine, so that the peak is the program's own.
+    const char* const sanitizer = getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(sanitizer ? sanitizer : "") + ":quarantine_size_mb=0").c_str(), 1);
     const std::string binary = support::RuroviBinary();
     execl(binary.c_str(), binary.c_str(), "calc", "--batch", "-", static_cast<char*>(nullptr));
     _exit(127);

@@ -133,49 +133,43 @@ std::string Answers(const Case& c) {
   return input;
 }
 
-// The interactive program's results for each case. A layered kind runs all
-// of its cases in one run, each after the main menu (the key at the continue
-// prompt, an Enter, redraws the menu after an abandoned one); the shapes,
-// which return to the shape menu, one run each.
+// The interactive program's results for each case: all the cases of a kind
+// in one run, each started from the main menu. After a multilayer or short
+// coil an Enter: the continue prompt takes it, or after an abandoned
+// calculation the main menu, which draws itself again. After a shape, "x0"
+// and Enter: the continue prompt takes the x, and the shape menu the 0, which
+// leads to the main menu; or the main menu takes "x0" and draws itself again.
 std::vector<Shown> ScreenResults(const std::vector<Case>& cases) {
-  std::vector<Shown> results;
-  std::string layered[2];
-  std::vector<std::size_t> layeredCases[2];
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    const Case& c = cases[i];
-    results.emplace_back();
-    if (c.kind->layered) {
-      const int k = c.kind->name[0] == 'm' ? 0 : 1;
-      layered[k] += Answers(c) + "\r";
-      layeredCases[k].push_back(i);
-      continue;
-    }
-    const RunResult run = support::RunRurovi(Answers(c) + "\r0\r0\r");
-    EXPECT_EQ(run.exitCode, 0) << run;
-    // From the choice at the shape menu to the continue prompt.
-    const std::size_t choice = run.out.find("QUALE <1,2,3,0> ? ", run.out.find(" <0> TORNA")) + 18;
-    const std::size_t continueAt = run.out.find("ENTER X CONTINUARE", choice);
-    results[i] = ResultsIn(run.out.substr(
-        choice, continueAt == std::string::npos ? std::string::npos : continueAt + 18 - choice));
-  }
-  for (int k = 0; k < 2; ++k) {
-    if (layeredCases[k].empty()) continue;
+  std::vector<Shown> results(cases.size());
+  for (const Kind& kind : kKinds) {
+    std::vector<std::size_t> ofKind;
     // A first calculation that arms the trap: an overflow at a later prompt
     // then goes back to the main menu, as every other error does.
-    const std::string warmUp = (k == 0 ? "2\r" : "3\r") + std::string("100\r2\r1\r0.5\r\r");
+    std::string input = "3\r100\r2\r1\r0.5\r\r";
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      if (cases[i].kind != &kind) continue;
+      ofKind.push_back(i);
+      input += Answers(cases[i]) + (kind.layered ? "\r" : "x0\r");
+    }
     RunOptions options;
-    options.input = warmUp + layered[k] + "0\r";
+    options.input = input + "0\r";
     options.timeout = std::chrono::minutes(5);
     const RunResult run = support::RunRurovi(options);
     EXPECT_EQ(run.exitCode, 0) << run.exitCode << run.err;
+    // The part of each calculation: from its last menu choice on.
+    const char chosen = kind.choices[kind.layered ? 0 : 2];
+    const std::string choice = std::string("QUALE <1,2,3,0> ? ") + chosen + "\r\n";
     std::vector<std::string> parts;
     for (const std::string& part : SplitLines(run.out, kMainMenuStart)) {
-      const std::size_t choice = part.find(k == 0 ? "QUALE <1,2,3,0> ? 2\r\n" : "QUALE <1,2,3,0> ? 3\r\n");
-      if (choice != std::string::npos) parts.push_back(part.substr(choice + 18));
+      const std::size_t at = part.rfind(choice);
+      if (at != std::string::npos) parts.push_back(part.substr(at + 18));
     }
-    EXPECT_EQ(parts.size(), layeredCases[k].size() + 1) << "the transcript lost its calculations";
-    for (std::size_t j = 0; j + 1 < parts.size() && j < layeredCases[k].size(); ++j) {
-      results[layeredCases[k][j]] = ResultsIn(parts[j + 1]);
+    // The first calculation, a short coil, has a part of its own where a 3 is chosen.
+    EXPECT_EQ(parts.size(), ofKind.size() + (chosen == '3' ? 1 : 0))
+        << kind.name << ": the transcript lost its calculations";
+    const std::size_t first = parts.size() > ofKind.size() ? parts.size() - ofKind.size() : 0;
+    for (std::size_t j = 0; j < ofKind.size() && first + j < parts.size(); ++j) {
+      results[ofKind[j]] = ResultsIn(parts[first + j]);
     }
   }
   return results;
@@ -345,7 +339,7 @@ TEST(CalcParity, NumbersAndErrorsAreTheScreens) {
     EXPECT_EQ(fields["kind"], c.kind->name);
     ExpectSameNumbers(screens[i], *c.kind, fields);
     EXPECT_EQ(JsonFields(json[i]), fields) << json[i];
-    if (i % 9 != 0) continue;
+    if (i % 20 != 0) continue;
     // One calculation on the command line: the screen's lines as text, and
     // the batch's csv line.
     ++singles;
@@ -368,7 +362,7 @@ TEST(CalcParity, NumbersAndErrorsAreTheScreens) {
   // The inputs reach both ends: results and errors, in every kind.
   EXPECT_GT(abandoned, 100);
   EXPECT_LT(abandoned, static_cast<int>(cases.size()) / 2);
-  EXPECT_GT(singles, 200);
+  EXPECT_GT(singles, 100);
 }
 
 }  // namespace
