@@ -284,10 +284,13 @@ TEST(CalcParity, NumbersAndErrorsAreTheScreens) {
       Case c{&kind, {}};
       for (int input = 0; input < kind.inputs; ++input) {
         std::string typed = typist.Value(kUsual[input]);
-        // An overflow of the multilayer's printed maximum, 1.5 times the
-        // diameter, comes before the length prompt: the answers left would
-        // be typed at the main menu. It has a test of its own.
-        while (&kind == &kKinds[3] && input == 1 && typed.find("E38") != std::string::npos) {
+        // Two kinds of value are left to tests of their own. An overflow of
+        // the multilayer's printed maximum, 1.5 times the diameter, comes
+        // before the length prompt, so that the answers left would be typed
+        // at the main menu; and an inductance far beyond any coil makes the
+        // layer loop run up to 2^24 passes.
+        while (&kind == &kKinds[3] && (input == 0 || input == 1) &&
+               (typed.find("E38") != std::string::npos || typed == "1E20")) {
           typed = typist.Value(kUsual[input]);
         }
         c.typed.push_back(typed);
