@@ -15,7 +15,7 @@ struct CodePlace {
     return CodePlace{static_cast<std::uint32_t>(segment) << 16 | offset};
   }
 
-  static consteval CodePlace Here(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+  static constexpr CodePlace Here(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
     // The segment names the source file (a hash of its name), the offset its line.
     const char* name = file;
     for (const char* c = file; *c; ++c) {
