@@ -194,25 +194,11 @@ std::string Standard(std::string printed) {
   return printed;
 }
 
-const std::vector<std::string> kFields = {"row",
-                                          "kind",
-                                          "inductance_uH",
-                                          "diameter_cm",
-                                          "length_cm",
-                                          "wire_mm",
-                                          "turns",
-                                          "wire_diameter_mm",
-                                          "winding_length_mm",
-                                          "full_layers",
-                                          "wire_length_m",
-                                          "resistance_ohm",
-                                          "error_number",
-                                          "error"};
-
-std::map<std::string, std::string> CsvFields(const std::string& line) {
+// The cells of a csv line of this program (no quoted cells) by the names of the header's.
+std::map<std::string, std::string> CsvFields(const std::vector<std::string>& names, const std::string& line) {
   std::map<std::string, std::string> fields;
   const std::vector<std::string> cells = SplitLines(line + ",", ",");
-  for (std::size_t i = 0; i < kFields.size() && i < cells.size(); ++i) fields[kFields[i]] = cells[i];
+  for (std::size_t i = 0; i < names.size() && i < cells.size(); ++i) fields[names[i]] = cells[i];
   return fields;
 }
 
@@ -311,7 +297,7 @@ TEST(CalcParity, NumbersAndErrorsAreTheScreens) {
     }
     batch += "\n";
   }
-  std::vector<std::string> csv, json;
+  std::vector<std::string> csv, json, names;
   for (const char* format : {"csv", "json"}) {
     RunOptions options;
     options.input = batch;
@@ -323,6 +309,7 @@ TEST(CalcParity, NumbersAndErrorsAreTheScreens) {
     std::vector<std::string> lines = SplitLines(run.out, "\n");
     if (std::string(format) == "csv") {
       ASSERT_FALSE(lines.empty());
+      names = SplitLines(lines.front() + ",", ",");
       lines.erase(lines.begin());
       csv = lines;
     } else {
@@ -337,7 +324,7 @@ TEST(CalcParity, NumbersAndErrorsAreTheScreens) {
     const Case& c = cases[i];
     SCOPED_TRACE(testing::Message() << "case " << i << ": " << support::Visible(Answers(c)));
     abandoned += screens[i].abandoned;
-    std::map<std::string, std::string> fields = CsvFields(csv[i]);
+    std::map<std::string, std::string> fields = CsvFields(names, csv[i]);
     EXPECT_EQ(fields["row"], std::to_string(i + 2));
     EXPECT_EQ(fields["kind"], c.kind->name);
     ExpectSameNumbers(screens[i], *c.kind, fields);
