@@ -17,7 +17,14 @@ int Refuse(const std::string& message) {
   return kUsageStatus;
 }
 
-std::string Quoted(std::string_view text) { return "'" + Shown(text) + "'"; }
+std::string Quoted(std::string_view text) {
+  // Appended piece by piece: g++ 12 at -O3 warns falsely of an overlap in
+  // "'" + std::string.
+  std::string quoted(1, '\'');
+  quoted += Shown(text);
+  quoted += '\'';
+  return quoted;
+}
 
 std::string MessageOf(int number) {
   std::string text;

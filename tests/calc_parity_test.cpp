@@ -347,7 +347,8 @@ TEST(CalcParity, NumbersAndErrorsAreTheScreens) {
     EXPECT_EQ(text.out, lines);
     const RunResult one = support::Run(CalcArguments(c, "csv"), RunOptions{});
     EXPECT_EQ(one.exitCode, 0);
-    EXPECT_EQ(one.out.substr(one.out.find('\n') + 1), "," + csv[i].substr(csv[i].find(',') + 1) + "\n");
+    // The same line, with an empty row.
+    EXPECT_EQ(one.out.substr(one.out.find('\n') + 1), csv[i].substr(csv[i].find(',')) + "\n");
   }
   // The inputs reach both ends: results and errors, in every kind.
   EXPECT_GT(abandoned, 100);
