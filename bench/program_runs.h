@@ -40,9 +40,18 @@ inline double Now() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// The argument vector of `program` run with `arguments`.
+inline std::vector<char*> ArgumentsOf(const char* program, const std::vector<std::string>& arguments) {
+  std::vector<char*> argv = {const_cast<char*>(program)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
 // Runs `program` with `input` on its standard input and its standard output
 // read to the end, both through pipes.
-inline Run RunProgram(const char* program, std::string_view input) {
+inline Run RunProgram(const char* program, std::string_view input,
+                      const std::vector<std::string>& arguments = {}) {
   Run run;
   int in[2], out[2];
   if (pipe2(in, O_CLOEXEC) != 0) return run;
@@ -55,10 +64,10 @@ inline Run RunProgram(const char* program, std::string_view input) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  char* argv[] = {const_cast<char*>(program), nullptr};
+  std::vector<char*> argv = ArgumentsOf(program, arguments);
   const double start = Now();
   pid_t pid = 0;
-  const bool spawned = posix_spawn(&pid, program, &actions, nullptr, argv, environ) == 0;
+  const bool spawned = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ) == 0;
   posix_spawn_file_actions_destroy(&actions);
   close(in[0]);
   close(out[1]);
@@ -102,7 +111,8 @@ inline Run RunProgram(const char* program, std::string_view input) {
 // The largest resident set of `program` run on `input`, in kilobytes, read
 // from the kernel as the program ends (the process is stopped at its exit
 // for that); 0 when it cannot be read. The output goes to /dev/null.
-inline double PeakKilobytes(const char* program, std::string_view input) {
+inline double PeakKilobytes(const char* program, std::string_view input,
+                            const std::vector<std::string>& arguments = {}) {
   const int in = memfd_create("input", 0);
   if (in < 0) return 0;
   if (write(in, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
@@ -110,14 +120,14 @@ inline double PeakKilobytes(const char* program, std::string_view input) {
     return 0;
   }
   lseek(in, 0, SEEK_SET);
+  std::vector<char*> argv = ArgumentsOf(program, arguments);
   const pid_t pid = fork();
   if (pid == 0) {
     const int out = open("/dev/null", O_WRONLY);
     dup2(in, 0);
     dup2(out, 1);
     ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-    char* argv[] = {const_cast<char*>(program), nullptr};
-    execve(program, argv, environ);
+    execve(program, argv.data(), environ);
     _exit(127);
   }
   close(in);
@@ -160,9 +170,9 @@ inline double Median(std::vector<double> values) {
 // give both medians, their ratio, and the peak memory of each (the median of
 // five more runs, outside the timing).
 inline void CompareWithFloor(benchmark::State& state, const char* program, const char* floor,
-                             std::string_view input) {
-  const Run first = RunProgram(program, input);
-  const Run floorFirst = RunProgram(floor, input);
+                             std::string_view input, const std::vector<std::string>& arguments = {}) {
+  const Run first = RunProgram(program, input, arguments);
+  const Run floorFirst = RunProgram(floor, input, arguments);
   if (!first.started || !floorFirst.started) {
     state.SkipWithError("a program did not start");
     return;
@@ -176,11 +186,11 @@ inline void CompareWithFloor(benchmark::State& state, const char* program, const
   for (auto _ : state) {
     Run run, floorRun;
     if (swap) {
-      floorRun = RunProgram(floor, input);
-      run = RunProgram(program, input);
+      floorRun = RunProgram(floor, input, arguments);
+      run = RunProgram(program, input, arguments);
     } else {
-      run = RunProgram(program, input);
-      floorRun = RunProgram(floor, input);
+      run = RunProgram(program, input, arguments);
+      floorRun = RunProgram(floor, input, arguments);
     }
     swap = !swap;
     state.SetIterationTime(run.seconds);
@@ -193,8 +203,8 @@ inline void CompareWithFloor(benchmark::State& state, const char* program, const
   state.counters["ratio"] = floorMedian > 0 ? median / floorMedian : 0;
   std::vector<double> peaks, floorPeaks;
   for (int run = 0; run < 5; ++run) {
-    peaks.push_back(PeakKilobytes(program, input));
-    floorPeaks.push_back(PeakKilobytes(floor, input));
+    peaks.push_back(PeakKilobytes(program, input, arguments));
+    floorPeaks.push_back(PeakKilobytes(floor, input, arguments));
   }
   const double peak = Median(peaks), floorPeak = Median(floorPeaks);
   state.counters["peak_kB"] = peak;

@@ -17,6 +17,9 @@ constexpr float kCoefficients[21] = {1.0f,   0.959f, 0.92f,  0.884f, 0.85f,  0.8
 // The last slot that holds a coefficient: d/l = 2, a length of half the diameter.
 constexpr int kLastCoefficientSlot = 20;
 
+constexpr SingleLayerLines kResults{
+    "Spire totali ", "diametro del filo ", 0x80BF, {0x43, 0x44, 0x45, 0x46, 0x47}};
+
 // A slot of the table; error 9 for a slot that holds no coefficient. Slot 21
 // exists but holds none: interpolating towards its 0 would give nonsense.
 float Slot(const CalcState& s, int slot) {
@@ -31,44 +34,62 @@ void LoadNagaokaTable(CalcState& s) {
 }
 
 void ComputeChosenLength(CalcState& s) {
-  Let(s.ratio, [&] { return Load(s.formerDiameter) * Constant(10) / Load(s.coilLength); });
-  Let(s.ratioIndex, [&] { return WholePart(Load(s.formerDiameter) * Constant(10) / Load(s.coilLength)); });
+  Let(
+      s.ratio, [&] { return Load(s.formerDiameter) * Constant(10) / Load(s.coilLength); },
+      At(0x80BF, 0x0022));
+  Let(
+      s.ratioIndex, [&] { return WholePart(Load(s.formerDiameter) * Constant(10) / Load(s.coilLength)); },
+      At(0x80BF, 0x0023));
   // Below half the diameter the table has no coefficients left.
-  if (Check([&] { return Greater(Load(s.formerDiameter), Load(s.coilLength) * Constant(2)); }))
-    Fail(kSubscriptOutOfRange);
-  if (Check([&] { return Greater(Load(s.ratio) - Load(s.ratioIndex), Constant(0)); })) {
-    Let(s.coefficient, [&] {
-      const float low = Slot(s, SlotNumber(Load(s.ratioIndex)));
-      const float high = Slot(s, SlotNumber(Load(s.ratioIndex) + Constant(1)));
-      return Load(low) + (Load(high) - Load(low)) * (Load(s.ratio) - Load(s.ratioIndex));
-    });
+  if (Check([&] { return Greater(Load(s.formerDiameter), Load(s.coilLength) * Constant(2)); },
+            At(0x80BF, 0x0025)))
+    Fail(kSubscriptOutOfRange, At(0x80BF, 0x0026));
+  if (Check([&] { return Greater(Load(s.ratio) - Load(s.ratioIndex), Constant(0)); }, At(0x80BF, 0x0027))) {
+    Let(
+        s.coefficient,
+        [&] {
+          const float low = Slot(s, SlotNumber(Load(s.ratioIndex)));
+          const float high = Slot(s, SlotNumber(Load(s.ratioIndex) + Constant(1)));
+          return Load(low) + (Load(high) - Load(low)) * (Load(s.ratio) - Load(s.ratioIndex));
+        },
+        At(0x80BF, 0x0028));
   } else {
-    Let(s.coefficient, [&] { return Load(Slot(s, SlotNumber(Load(s.ratioIndex)))); });
+    Let(
+        s.coefficient, [&] { return Load(Slot(s, SlotNumber(Load(s.ratioIndex)))); }, At(0x80BF, 0x002E));
   }
-  Let(s.totalTurns, [&] {
-    return SquareRoot(Load(s.inductance) /
-                      (Power(Load(s.formerDiameter), Constant(2)) * Load(s.coefficient) * Constant(0.987f)) *
-                      Load(s.coilLength) * Constant(100));
-  });
-  Let(s.totalTurns, [&] { return WholePart(Load(s.totalTurns) + Constant(0.5f)); });
-  Let(s.wireDiameter, [&] { return Load(s.coilLength) * Constant(10) / Load(s.totalTurns); });
-  Let(s.wireDiameter,
-      [&] { return WholePart(Load(s.wireDiameter) * Constant(100) + Constant(0.5f)) / Constant(100); });
+  Let(
+      s.totalTurns,
+      [&] {
+        return SquareRoot(
+            Load(s.inductance) /
+            (Power(Load(s.formerDiameter), Constant(2)) * Load(s.coefficient) * Constant(0.987f)) *
+            Load(s.coilLength) * Constant(100));
+      },
+      At(0x80BF, 0x0030));
+  Let(
+      s.totalTurns, [&] { return WholePart(Load(s.totalTurns) + Constant(0.5f)); }, At(0x80BF, 0x0035));
+  Let(
+      s.wireDiameter, [&] { return Load(s.coilLength) * Constant(10) / Load(s.totalTurns); },
+      At(0x80BF, 0x0036));
+  Let(
+      s.wireDiameter,
+      [&] { return WholePart(Load(s.wireDiameter) * Constant(100) + Constant(0.5f)) / Constant(100); },
+      At(0x80BF, 0x0037));
+}
+
+void WriteChosenLengthResults(const CalcState& s, const ResultOutput& out) {
+  WriteSingleLayerResults(s, kResults, out);
 }
 
 CalcScreen ChosenLengthCoil(CalcState& s, ErrorTrap& trap) {
   LoadNagaokaTable(s);
-  PromptedInput(" Valore induttanza in micro Henry ", s.inductance);
-  PromptedInput(" Valore diametro supporto in cm ", s.formerDiameter);
-  PromptedInput(" Lunghezza desiderata (min d/2 max 10d) in cm ", s.coilLength);
+  PromptedInput(" Valore induttanza in micro Henry ", s.inductance, At(0x80BF, 0x003D));
+  PromptedInput(" Valore diametro supporto in cm ", s.formerDiameter, At(0x80BF, 0x003E));
+  PromptedInput(" Lunghezza desiderata (min d/2 max 10d) in cm ", s.coilLength, At(0x80BF, 0x003F));
   ArmErrorTrap(trap);
   ComputeChosenLength(s);
-  PrintText("", true);
-  PrintText("Spire totali ", false);
-  PrintNumber(s.totalTurns, true);
-  PrintText("diametro del filo ", false);
-  PrintNumber(s.wireDiameter, false);
-  PrintText(" mm", true);
+  PrintText("", true, At(0x80BF, 0x0042));
+  WriteChosenLengthResults(s, kScreenResults);
   ContinuePrompt();
   return CalcScreen::ShapeMenu;
 }

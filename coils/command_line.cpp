@@ -3,45 +3,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstddef>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "coils/calc_command.h"
+#include "coils/descriptor_writes.h"
+#include "coils/shown_text.h"
+#include "coils/usage_text.h"
+
 namespace {
-
-constexpr std::string_view kUsage = "Usage: rurovi [-h | --help] [-V | --version]\n";
-
-constexpr std::string_view kHelp =
-    "\n"
-    "rurovi computes winding data for air-core cylindrical coils from the\n"
-    "inductance wanted: a calculator with Italian texts on a 25 x 80 screen.\n"
-    "Run without arguments on a terminal, or with a redirected standard input\n"
-    "that answers its prompts, one line per prompt; with the standard output\n"
-    "redirected it writes the screen as a plain byte stream.\n"
-    "\n"
-    "  -h, --help     print this help and exit\n"
-    "  -V, --version  print the version and exit\n"
-    "\n"
-    "Exit status: 0 after the choice 0 at the main menu (or the end of the\n"
-    "input at the continue prompt); 2 for an unknown argument; 62 when the\n"
-    "input ends at a prompt; 130 after Ctrl+C at a prompt; the error's number\n"
-    "after an error report; 128 + n when ended by signal n.\n"
-    "\n"
-    "See rurovi(1) for the screens, the editing keys and the streams.\n";
-
-// Writes all of `text`; false when the descriptor cannot take it.
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
 
 // The help or the version on the standard output; a text that cannot be
 // written is a failure, reported on the standard error.
@@ -53,69 +24,24 @@ int Answer(std::string_view text) {
   return 1;
 }
 
-// The length of the UTF-8 sequence of a printable character that starts
-// `text`, or 0 when it starts with anything else: an invalid or overlong
-// sequence, a surrogate, or a C1 control (which a terminal may obey).
-std::size_t PrintableUtf8Length(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = 0;
-  char32_t code = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0Fu;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07u;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0u) != 0x80u) return 0;
-    code = (code << 6) | (next & 0x3Fu);
-  }
-  const char32_t smallest = length == 2 ? 0xA0 : length == 3 ? 0x800 : 0x10000;
-  if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  return length;
-}
-
-// An argument as it can be shown safely on a terminal: control bytes and
-// bytes that are not printable UTF-8 are written as \xHH.
-std::string Shown(std::string_view argument) {
-  constexpr const char* kHex = "0123456789ABCDEF";
-  std::string shown;
-  while (!argument.empty()) {
-    const auto byte = static_cast<unsigned char>(argument[0]);
-    std::size_t length = 1;
-    if (byte >= 0x20 && byte < 0x7F) {
-      shown += argument[0];
-    } else if (byte >= 0x80 && (length = PrintableUtf8Length(argument)) > 0) {
-      shown += argument.substr(0, length);
-    } else {
-      length = 1;
-      shown += "\\x";
-      shown += kHex[byte >> 4];
-      shown += kHex[byte & 0x0Fu];
-    }
-    argument.remove_prefix(length);
-  }
-  return shown;
-}
-
 }  // namespace
 
 std::optional<int> AnswerCommandLine(int argc, const char* const* argv) {
   const std::string help = std::string(kUsage) + std::string(kHelp);
   std::string_view answer;
-  for (int i = 1; i < argc; ++i) {
+  // A lone "--" first ends the options, as POSIX utilities take it.
+  int first = 1;
+  const bool optionsEnded = argc > 1 && std::string_view(argv[1]) == "--";
+  if (optionsEnded) ++first;
+  if (first < argc && std::string_view(argv[first]) == "calc") {
+    return RunCalcCommand(argc - first - 1, argv + first + 1);
+  }
+  for (int i = first; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument == "--help" || argument == "-h") {
+    // After "--" every argument is an operand, and the calculator takes none.
+    if (!optionsEnded && (argument == "--help" || argument == "-h")) {
       if (answer.empty()) answer = help;
-    } else if (argument == "--version" || argument == "-V") {
+    } else if (!optionsEnded && (argument == "--version" || argument == "-V")) {
       if (answer.empty()) answer = "rurovi " RUROVI_VERSION "\n";
     } else {
       const std::string report = "rurovi: unknown argument '" + Shown(argument) + "'\n" + std::string(kUsage);

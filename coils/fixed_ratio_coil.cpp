@@ -8,29 +8,42 @@
 #include "console/prompted_input.h"
 #include "console/screen.h"
 
+namespace {
+
+constexpr SingleLayerLines kResults{
+    "Totale spire ", "Diametro filo smaltato ", 0x6B33, {0x1D, 0x1E, 0x1F, 0x20, 0x21}};
+
+}  // namespace
+
 void ComputeFixedRatio(CalcState& s, const FixedShape& shape) {
-  Let(s.totalTurns, [&] {
-    return SquareRoot(Constant(shape.shapeConstant) * Load(s.inductance) / Load(s.formerDiameter));
-  });
-  Let(s.totalTurns, [&] { return WholePart(Load(s.totalTurns) + Constant(0.5f)); });
-  Let(s.wireDiameter,
-      [&] { return Load(s.formerDiameter) * Constant(shape.lengthPerDiameter) / Load(s.totalTurns); });
+  Let(
+      s.totalTurns,
+      [&] { return SquareRoot(Constant(shape.shapeConstant) * Load(s.inductance) / Load(s.formerDiameter)); },
+      At(0x6B33, 0x000C));
+  Let(
+      s.totalTurns, [&] { return WholePart(Load(s.totalTurns) + Constant(0.5f)); }, At(0x6B33, 0x000F));
+  Let(
+      s.wireDiameter,
+      [&] { return Load(s.formerDiameter) * Constant(shape.lengthPerDiameter) / Load(s.totalTurns); },
+      At(0x6B33, 0x0010));
   // Hundredths of a millimetre, halves up.
-  Let(s.wireDiameter,
-      [&] { return WholePart(Load(s.wireDiameter) * Constant(100) + Constant(0.5f)) / Constant(100); });
+  Let(
+      s.wireDiameter,
+      [&] { return WholePart(Load(s.wireDiameter) * Constant(100) + Constant(0.5f)) / Constant(100); },
+      At(0x6B33, 0x0013));
+}
+
+void WriteFixedRatioResults(const CalcState& s, const ResultOutput& out) {
+  WriteSingleLayerResults(s, kResults, out);
 }
 
 CalcScreen FixedRatioCoil(CalcState& s, ErrorTrap& trap, const FixedShape& shape) {
-  PromptedInput(" Valore induttanza in micro Henry ", s.inductance);
-  PromptedInput(" Valore diametro supporto in cm ", s.formerDiameter);
+  PromptedInput(" Valore induttanza in micro Henry ", s.inductance, At(0x6B33, 0x0018));
+  PromptedInput(" Valore diametro supporto in cm ", s.formerDiameter, At(0x6B33, 0x0019));
   ArmErrorTrap(trap);
   ComputeFixedRatio(s, shape);
-  PrintText("", true);
-  PrintText("Totale spire ", false);
-  PrintNumber(s.totalTurns, true);
-  PrintText("Diametro filo smaltato ", false);
-  PrintNumber(s.wireDiameter, false);
-  PrintText(" mm", true);
+  PrintText("", true, At(0x6B33, 0x001C));
+  WriteFixedRatioResults(s, kScreenResults);
   ContinuePrompt();
   return CalcScreen::ShapeMenu;
 }

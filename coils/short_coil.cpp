@@ -5,43 +5,55 @@
 #include "console/prompted_input.h"
 #include "console/screen.h"
 
+namespace {
+
+constexpr LayeredLines kResults{" Numero di spire totali ",
+                                " spire + le restanti.",
+                                0xCFCA,
+                                {0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B}};
+
+}  // namespace
+
 void ComputeShortCoil(CalcState& s) {
   // Turns side by side along the wanted length, halves rounded up.
-  Let(s.turnsPerLayer,
-      [&] { return WholePart(Load(s.coilLength) * Constant(10) / Load(s.wireDiameter) + Constant(0.5f)); });
+  Let(
+      s.turnsPerLayer,
+      [&] { return WholePart(Load(s.coilLength) * Constant(10) / Load(s.wireDiameter) + Constant(0.5f)); },
+      At(0xCFCA, 0x000A));
   // The recommended length: what those turns fill.
-  Let(s.coilLength, [&] { return Load(s.turnsPerLayer) * Load(s.wireDiameter) / Constant(10); });
-  Let(s.totalTurns, [&] {
-    return SquareRoot((Constant(0.45f) * Load(s.formerDiameter) + Load(s.coilLength)) /
-                      Power(Load(s.formerDiameter), Constant(2)) * Constant(100) * Load(s.inductance));
-  });
-  Let(s.totalTurns, [&] { return WholePart(Load(s.totalTurns) + Constant(0.5f)); });
-  Let(s.layerCount, [&] { return WholePart(Load(s.totalTurns) / Load(s.turnsPerLayer)); });
+  Let(
+      s.coilLength, [&] { return Load(s.turnsPerLayer) * Load(s.wireDiameter) / Constant(10); },
+      At(0xCFCA, 0x000D));
+  Let(
+      s.totalTurns,
+      [&] {
+        return SquareRoot((Constant(0.45f) * Load(s.formerDiameter) + Load(s.coilLength)) /
+                          Power(Load(s.formerDiameter), Constant(2)) * Constant(100) * Load(s.inductance));
+      },
+      At(0xCFCA, 0x000E));
+  Let(
+      s.totalTurns, [&] { return WholePart(Load(s.totalTurns) + Constant(0.5f)); }, At(0xCFCA, 0x0012));
+  Let(
+      s.layerCount, [&] { return WholePart(Load(s.totalTurns) / Load(s.turnsPerLayer)); },
+      At(0xCFCA, 0x0013));
+}
+
+void WriteShortCoilResults(const CalcState& s, const ResultOutput& out) {
+  WriteLayeredResults(s, kResults, out);
 }
 
 CalcScreen ShortCoil(CalcState& s, ErrorTrap& trap) {
-  ClearScreen();
-  PromptedInput(" Valore induttanza in micro Henry (> 20uH) ", s.inductance);
-  PromptedInput(" Valore diametro supporto in cm (max 3 l) ", s.formerDiameter);
-  PrintText(" Lunghezza desiderata (max ", false);
-  PrintNumber(s.formerDiameter, false);
-  PromptedInput(" cm)", s.coilLength);
-  PromptedInput(" Diametro del filo smaltato in mm ", s.wireDiameter);
+  ClearScreen(At(0xCFCA, 0x0017));
+  PromptedInput(" Valore induttanza in micro Henry (> 20uH) ", s.inductance, At(0xCFCA, 0x0018));
+  PromptedInput(" Valore diametro supporto in cm (max 3 l) ", s.formerDiameter, At(0xCFCA, 0x0019));
+  PrintText(" Lunghezza desiderata (max ", false, At(0xCFCA, 0x001A));
+  PrintNumber(s.formerDiameter, false, At(0xCFCA, 0x001B));
+  PromptedInput(" cm)", s.coilLength, At(0xCFCA, 0x001C));
+  PromptedInput(" Diametro del filo smaltato in mm ", s.wireDiameter, At(0xCFCA, 0x001D));
   ArmErrorTrap(trap);
   ComputeShortCoil(s);
-  PrintText("", true);
-  PrintText(" Numero di spire totali ", false);
-  PrintNumber(s.totalTurns, true);
-  PrintText(" Lunghezza consigliata ", false);
-  PrintValue([&] { return Load(s.coilLength) * Constant(10); }, false);
-  PrintText(" mm", true);
-  if (Check([&] { return Greater(Load(s.layerCount), Constant(0)); })) {
-    PrintText(" Numero ", false);
-    PrintNumber(s.layerCount, false);
-    PrintText(" strati da ", false);
-    PrintNumber(s.turnsPerLayer, false);
-    PrintText(" spire + le restanti.", true);
-  }
+  PrintText("", true, At(0xCFCA, 0x0020));
+  WriteShortCoilResults(s, kScreenResults);
   ContinuePrompt();
   return CalcScreen::MainMenu;
 }

@@ -59,26 +59,12 @@ constexpr Message kMessages[] = {
 
 }  // namespace
 
-std::uint32_t CodeLocation(const CodePlace& where) {
-  // The segment names the source file, the offset its line.
-  const char* name = where.file;
-  for (const char* c = name; *c; ++c) {
-    if (*c == '/') name = c + 1;
-  }
-  std::uint32_t hash = 2166136261u;
-  for (const char* c = name; *c; ++c) {
-    hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
-  }
-  const std::uint32_t segment = ((hash >> 16) ^ hash) & 0xFFFFu;
-  return (segment << 16) | (where.line & 0xFFFFu);
+void LocateError(RunTimeError& error, CodePlace where) {
+  MarkStatement(where);
+  error.location = where.location;
 }
 
-void LocateError(RunTimeError& error, const char* file, unsigned line) {
-  MarkStatement(CodePlace{file, line});
-  error.location = CodeLocation(errorState.statement);
-}
-
-void RaiseError(int number) { throw RunTimeError{number, CodeLocation(errorState.statement)}; }
+void RaiseError(int number) { throw RunTimeError{number, errorState.statement.location}; }
 
 const char* ErrorMessage(int number) {
   for (const Message& message : kMessages) {

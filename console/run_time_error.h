@@ -40,18 +40,14 @@ struct ErrorState {
 
 inline ErrorState errorState;
 
-// The code location of a statement of the program, stable from run to run.
-std::uint32_t CodeLocation(const CodePlace& where);
-
 // Marks the statement that runs from now on; errors raised until the next mark
 // carry its location.
 inline void MarkStatement(const CodePlace& where) { errorState.statement = where; }
 
-// Gives an error raised in the statement at `file`:`line` that statement's
-// code location, and marks the statement. Called only as the error passes: the
-// place arrives as two values, so that a statement that raises no error
-// spends nothing on its place.
-[[gnu::cold]] void LocateError(RunTimeError& error, const char* file, unsigned line);
+// Gives an error raised in the statement at `where` that statement's code
+// location, and marks the statement. Called only as the error passes, so that
+// a statement that raises no error spends nothing on its place.
+[[gnu::cold]] void LocateError(RunTimeError& error, CodePlace where);
 
 // Raises error `number` for the statement now running. Does not return.
 [[noreturn]] void RaiseError(int number);

@@ -22,7 +22,11 @@ using support::RunResult;
 using support::Screen;
 using support::Tmux;
 
-const std::string kUsage = "Usage: rurovi [-h | --help] [-V | --version]\n";
+const std::string kUsage =
+    "Usage: rurovi [-h | --help] [-V | --version]\n"
+    "       rurovi calc KIND [--inductance UH] [--diameter CM] [--length CM]\n"
+    "                        [--wire MM] [--format text|csv|json]\n"
+    "       rurovi calc --batch FILE [--format csv|json]\n";
 const std::string kVersion = std::string("rurovi ") + RUROVI_VERSION + "\n";
 
 // Runs rurovi with the arguments; the input would end the calculator at
@@ -78,7 +82,11 @@ TEST(CommandLine, UnknownArgumentsAreRefusedOnTheStandardError) {
       {{"foo"}, "foo"},
       {{""}, ""},
       {{"-"}, "-"},
-      {{"--"}, "--"},
+      {{"--", "--"}, "--"},
+      // After a lone "--" everything is an operand, which the calculator does not take.
+      {{"--", "--help"}, "--help"},
+      {{"--", "-V"}, "-V"},
+      {{"--version", "--"}, "--"},
       {{"--help=1"}, "--help=1"},
       {{"-hV"}, "-hV"},
       {{"--HELP"}, "--HELP"},
@@ -102,6 +110,17 @@ TEST(CommandLine, UnknownArgumentsAreRefusedOnTheStandardError) {
     EXPECT_EQ(support::Visible(result.err),
               support::Visible("rurovi: unknown argument '" + c.shown + "'\n" + kUsage));
   }
+}
+
+// A lone "--" ends the options: the calculator runs as with no arguments.
+TEST(CommandLine, ALoneDoubleDashRunsTheCalculator) {
+  const RunResult plain = RunWith({});
+  const RunResult dashed = RunWith({"--"});
+  ASSERT_TRUE(dashed.exited()) << dashed;
+  EXPECT_EQ(dashed.exitCode, 0);
+  EXPECT_EQ(dashed.err, "");
+  EXPECT_NE(dashed.out.find("QUALE <1,2,3,0> ? 0"), std::string::npos) << support::Visible(dashed.out);
+  EXPECT_EQ(dashed.out, plain.out);
 }
 
 // An answer that cannot be written is no success.
@@ -128,6 +147,16 @@ void PrintTo(const TerminalCase& c, std::ostream* out) { *out << c.name; }
 class CommandLineOnATerminal : public testing::TestWithParam<TerminalCase> {};
 
 std::string WithoutNewline(const std::string& line) { return line.substr(0, line.size() - 1); }
+
+// The rows, then the usage's lines.
+std::vector<std::string> WithUsage(std::vector<std::string> rows) {
+  std::size_t start = 0;
+  for (std::size_t end = kUsage.find('\n'); end != std::string::npos; end = kUsage.find('\n', start)) {
+    rows.push_back(kUsage.substr(start, end - start));
+    start = end + 1;
+  }
+  return rows;
+}
 
 TEST_P(CommandLineOnATerminal, LeavesTheTerminalAlone) {
   if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
@@ -156,10 +185,9 @@ TEST_P(CommandLineOnATerminal, LeavesTheTerminalAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLineOnATerminal,
-    testing::Values(
-        TerminalCase{"Unknown", "--bogus", 2, {"rurovi: unknown argument '--bogus'", WithoutNewline(kUsage)}},
-        TerminalCase{"Help", "--help", 0, {WithoutNewline(kUsage), ""}},
-        TerminalCase{"Version", "-V", 0, {WithoutNewline(kVersion), ""}}),
+    testing::Values(TerminalCase{"Unknown", "--bogus", 2, WithUsage({"rurovi: unknown argument '--bogus'"})},
+                    TerminalCase{"Help", "--help", 0, WithUsage({})},
+                    TerminalCase{"Version", "-V", 0, {WithoutNewline(kVersion), ""}}),
     [](const testing::TestParamInfo<TerminalCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -1,0 +1,46 @@
+#include "coils/calc_reports.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "coils/descriptor_writes.h"
+#include "coils/shown_text.h"
+#include "coils/usage_text.h"
+#include "console/code_page.h"
+#include "console/run_time_error.h"
+
+// A refused command line: the message and the usage on the standard error.
+int Refuse(const std::string& message) {
+  WriteAll(STDERR_FILENO, "rurovi: " + message + "\n" + std::string(kUsage));
+  return kUsageStatus;
+}
+
+std::string Quoted(std::string_view text) {
+  // Appended piece by piece: g++ 12 at -O3 warns falsely of an overlap in
+  // "'" + std::string.
+  std::string quoted(1, '\'');
+  quoted += Shown(text);
+  quoted += '\'';
+  return quoted;
+}
+
+std::string MessageOf(int number) {
+  std::string text;
+  for (const char* c = ErrorMessage(number); *c; ++c) {
+    const auto code = static_cast<unsigned char>(*c);
+    if (code < 128) {
+      text += *c;
+    } else {
+      text += GlyphUtf8(code);
+    }
+  }
+  return text;
+}
+
+int Unwritable() {
+  const int error = errno;
+  WriteAll(STDERR_FILENO, std::string("rurovi: cannot write the results: ") + std::strerror(error) + "\n");
+  return kUnwritableStatus;
+}

@@ -1,0 +1,435 @@
+// rurovi calc: the wire figures of worked cases, the refusal of bad command
+// lines and of bad batch rows with their messages and statuses, the batch
+// file's own form, and a batch of a million rows in flat memory.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+
+namespace {
+
+using support::OutputKind;
+using support::RunOptions;
+using support::RunResult;
+
+const std::string kUsage =
+    "Usage: rurovi [-h | --help] [-V | --version]\n"
+    "       rurovi calc KIND [--inductance UH] [--diameter CM] [--length CM]\n"
+    "                        [--wire MM] [--format text|csv|json]\n"
+    "       rurovi calc --batch FILE [--format csv|json]\n";
+
+const std::string kHeader =
+    "row,kind,inductance_uH,diameter_cm,length_cm,wire_mm,turns,wire_diameter_mm,winding_length_mm,"
+    "full_layers,wire_length_m,resistance_ohm,error_number,error\n";
+
+const std::string kBatchHeader = "kind,inductance,diameter,length,wire\n";
+
+RunResult Calc(const std::vector<std::string>& arguments, const std::string& input = "",
+               OutputKind output = OutputKind::Pipe) {
+  std::vector<std::string> argv = {support::RuroviBinary(), "calc"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  RunOptions options;
+  options.input = input;
+  options.outputKind = output;
+  return support::Run(argv, options);
+}
+
+std::string FourDigits(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4g", value);
+  return text;
+}
+
+// The wire of a winding summed turn by turn, each at its mean diameter, and
+// the resistance of that much annealed copper (0.017241 ohm mm² / m).
+struct Winding {
+  double formerCm, wireMm;
+  int turnsPerLayer, turns;  // for a single layer, turnsPerLayer = turns
+};
+
+std::pair<double, double> ByHand(const Winding& w) {
+  double millimetres = 0;
+  for (int turn = 0; turn < w.turns; ++turn) {
+    const int layer = turn / w.turnsPerLayer + 1;
+    millimetres += std::numbers::pi * (w.formerCm * 10 + (2 * layer - 1) * w.wireMm);
+  }
+  const double metres = millimetres / 1000;
+  return {metres, 0.017241 * metres / (std::numbers::pi * w.wireMm * w.wireMm / 4)};
+}
+
+TEST(CalcWire, LengthAndResistanceOfWorkedCases) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    Winding winding;
+  };
+  const Case cases[] = {
+      // 39 turns of the computed 0.26 mm wire on a 1 cm former.
+      {"single layer", {"shape1", "--inductance", "10", "--diameter", "1"}, {1, 0.26f, 39, 39}},
+      {"chosen length",
+       {"shape3", "--inductance", "10", "--diameter", "1", "--length", "2"},
+       {1, 0.4f, 50, 50}},
+      // 4 full layers of 60 and a last one of 58.
+      {"partial last layer",
+       {"multilayer", "--inductance", "1000", "--diameter", "2", "--length", "3", "--wire", "0.5"},
+       {2, 0.5f, 60, 298}},
+      // 40 turns: exactly 2 layers of 20.
+      {"no partial layer",
+       {"short", "--inductance", "33", "--diameter", "2", "--length", "1", "--wire", "0.5"},
+       {2, 0.5f, 20, 40}},
+      // 10 turns, no full layer.
+      {"one partial layer",
+       {"multilayer", "--inductance", "1", "--diameter", "2", "--length", "3", "--wire", "0.5"},
+       {2, 0.5f, 60, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.end(), {"--format", "json"});
+    const RunResult result = Calc(arguments);
+    ASSERT_EQ(result.exitCode, 0) << result;
+    const auto [metres, ohms] = ByHand(c.winding);
+    EXPECT_NE(result.out.find("\"wire_length_m\":" + FourDigits(metres) + ","), std::string::npos)
+        << result.out << " wants " << metres;
+    EXPECT_NE(result.out.find("\"resistance_ohm\":" + FourDigits(ohms) + ","), std::string::npos)
+        << result.out << " wants " << ohms;
+  }
+}
+
+TEST(CalcOutput, EachFormatOfOneCalculation) {
+  const std::vector<std::string> shape = {"shape1", "--inductance", "10", "--diameter", "1"};
+  const std::vector<std::string> shortCoil = {"short", "--inductance=100", "--diameter=2", "--length",
+                                              "1",     "--wire=0.5"};
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string format;
+    std::string out;
+  };
+  const Case cases[] = {
+      {shape, "", "Totale spire  39 \nDiametro filo smaltato  .26  mm\n"},
+      {shape, "text", "Totale spire  39 \nDiametro filo smaltato  .26  mm\n"},
+      {shape, "csv", kHeader + ",shape1,10,1,,,39,0.26,,,1.257,0.4082,,\n"},
+      {shortCoil, "text",
+       " Numero di spire totali  69 \n Lunghezza consigliata  10  mm\n"
+       " Numero  3  strati da  20  spire + le restanti.\n"},
+      {shortCoil, "csv", kHeader + ",short,100,2,1,0.5,69,,10,3,4.717,0.4142,,\n"},
+      {shortCoil, "json",
+       "{\"row\":null,\"kind\":\"short\",\"inductance_uH\":100,\"diameter_cm\":2,\"length_cm\":1,"
+       "\"wire_mm\":0.5,\"turns\":69,\"wire_diameter_mm\":null,\"winding_length_mm\":10,\"full_layers\":3,"
+       "\"wire_length_m\":4.717,\"resistance_ohm\":0.4142,\"error_number\":null,\"error\":null}\n"},
+      // The inputs as read: blanks ignored, hex, single precision; 12345678 as the screen
+      // shows it. With no wire left (0), no resistance.
+      {{"multilayer", "--inductance", "1 000", "--diameter", "&H2", "--length", "3", "--wire", ".3"},
+       "csv",
+       kHeader + ",multilayer,1000,2,3,0.3,311,,29.7,3,20.47,4.994,,\n"},
+      {{"shape1", "--inductance", "12345678", "--diameter", "1D-3"},
+       "csv",
+       kHeader + ",shape1,1.234568E+07,0.001,,,1356284,0,,,42.61,,,\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = c.arguments;
+    if (!c.format.empty()) arguments.insert(arguments.end(), {"--format", c.format});
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    const RunResult result = Calc(arguments);
+    ASSERT_TRUE(result.exited()) << result;
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, c.out);
+  }
+}
+
+// A run-time error of the calculation: its message in UTF-8 on the standard
+// error, its number as the status, nothing on the standard output.
+TEST(CalcErrors, RunTimeErrorsEndWithTheirNumber) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int number;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"shape3", "--inductance", "10", "--diameter", "1", "--length", "0.4"}, 9, "Indice fuori limite"},
+      // A value may start with "-": it is read, then computed as typed.
+      {{"shape3", "--inductance", "10", "--diameter", "1", "--length", "-1"}, 9, "Indice fuori limite"},
+      {{"shape3", "--inductance", "10", "--diameter", "1", "--length=-1"}, 9, "Indice fuori limite"},
+      {{"short", "--inductance", "100", "--diameter", "2", "--length", "1", "--wire", "0"},
+       11,
+       "Divisione per zero"},
+      {{"shape1", "--inductance", "-10", "--diameter", "1"}, 5, "Chiamata di funzione non lecita"},
+      {{"multilayer", "--inductance", "1000", "--diameter", "2", "--length", "0", "--wire", "0"},
+       6,
+       "Overflow"},
+      // The maximum length that the multilayer's prompt prints, 1.5 times the diameter.
+      {{"multilayer", "--inductance", "1", "--diameter", "3E38", "--length", "1", "--wire", "1"},
+       6,
+       "Overflow"},
+      // The layer loop that stops growing in single precision.
+      {{"multilayer", "--inductance", "1E20", "--diameter", "1", "--length", "0.1", "--wire", "1"},
+       6,
+       "Overflow"},
+  };
+  for (const Case& c : cases) {
+    for (const char* format : {"text", "csv", "json"}) {
+      std::vector<std::string> arguments = c.arguments;
+      arguments.insert(arguments.end(), {"--format", format});
+      SCOPED_TRACE(testing::PrintToString(arguments));
+      const RunResult result = Calc(arguments);
+      ASSERT_TRUE(result.exited()) << result;
+      EXPECT_EQ(result.exitCode, c.number);
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(result.err, "rurovi: error " + std::to_string(c.number) + ": " + c.message + "\n");
+    }
+  }
+}
+
+TEST(CalcErrors, BadCommandLinesAreRefusedWithTheUsage) {
+  const std::vector<std::string> one = {"--inductance", "10", "--diameter", "1"};
+  const auto with = [&](std::vector<std::string> head, std::vector<std::string> tail = {}) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+  };
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{}, "calc needs a KIND (shape1, shape2, shape3, multilayer or short)"},
+      {{"--inductance", "10"}, "calc needs a KIND (shape1, shape2, shape3, multilayer or short)"},
+      {with({"bogus"}, one), "unknown kind 'bogus' (shape1, shape2, shape3, multilayer or short)"},
+      {with({"SHAPE1"}, one), "unknown kind 'SHAPE1' (shape1, shape2, shape3, multilayer or short)"},
+      {{"shape1", "--inductance", "10"}, "shape1 needs --diameter"},
+      {{"shape3", "--inductance", "10", "--diameter", "1"}, "shape3 needs --length"},
+      {{"multilayer", "--inductance", "1", "--diameter", "1", "--length", "1"}, "multilayer needs --wire"},
+      {with({"shape2"}, with(one, {"--length", "2"})), "shape2 takes no --length"},
+      {with({"shape3", "--length", "2", "--wire", "1"}, one), "shape3 takes no --wire"},
+      {with({"shape1", "--inductance=5"}, one), "option --inductance given twice"},
+      {with({"shape1"}, with(one, {"--format", "csv", "--format=csv"})), "option --format given twice"},
+      {{"shape1", "--diameter", "1", "--inductance"}, "option --inductance needs a value"},
+      {with({"shape1", "--colour", "red"}, one), "unknown option '--colour'"},
+      {with({"shape1", "-x"}, one), "unknown option '-x'"},
+      {with({"shape1", "shape2"}, one), "unexpected argument 'shape2'"},
+      // After "--" an option is an operand.
+      {with({"--", "shape1"}, one), "unexpected argument '--inductance'"},
+      {with({"shape1", "--format", "xml"}, one), "unknown format 'xml' (text, csv or json)"},
+      // Values that the entry syntax refuses, named with the option.
+      {{"shape1", "--inductance", "1,5", "--diameter", "1"}, "--inductance: '1,5' is not a number"},
+      {{"shape1", "--inductance", "12abc", "--diameter", "1"}, "--inductance: '12abc' is not a number"},
+      {{"shape1", "--inductance", "10", "--diameter", "1.2.3"}, "--diameter: '1.2.3' is not a number"},
+      {{"shape1", "--inductance", "&H1 2", "--diameter", "1"}, "--inductance: '&H1 2' is not a number"},
+      {{"shape1", "--inductance", "1E39", "--diameter", "1"}, "--inductance: '1E39' overflows (Overflow)"},
+      {{"shape1", "--inductance", "3.5E38", "--diameter", "1"},
+       "--inductance: '3.5E38' overflows (Overflow)"},
+      {{"shape1", "--inductance", "5.5%", "--diameter", "1"},
+       "--inductance: '5.5%' has a type suffix that its number does not allow (Mancata corrispondenza dei "
+       "tipi)"},
+      {{"shape1", "--inductance", "\x1b[2J", "--diameter", "1"}, "--inductance: '\\x1B[2J' is not a number"},
+      {{"--batch", "-", "--format", "text"}, "--batch writes csv or json, not text"},
+      {{"shape1", "--batch", "-"}, "--batch takes no KIND: the rows name theirs"},
+      {{"--batch", "-", "--wire", "1"}, "--batch takes no --wire"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const RunResult result = Calc(c.arguments, kBatchHeader + "shape1,10,1,,\n");
+    ASSERT_TRUE(result.exited()) << result;
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "rurovi: " + c.message + "\n" + kUsage);
+  }
+  // Options before the kind, and the kind after "--", are read all the same.
+  const RunResult late = Calc({"--inductance", "10", "--diameter", "1", "--", "shape1"});
+  EXPECT_EQ(late.exitCode, 0) << late.err;
+  EXPECT_EQ(late.out, "Totale spire  39 \nDiametro filo smaltato  .26  mm\n");
+}
+
+TEST(CalcOutput, HelpTellsKindsFieldsAndStatuses) {
+  const RunResult help = Calc({"--help"});
+  ASSERT_TRUE(help.exited()) << help;
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out.substr(0, kUsage.size()), kUsage);
+  for (const char* part : {"shape1", "shape2", "shape3", "multilayer", "short", "--batch", "--name=VALUE",
+                           "json", "wire_length_m", "resistance_ohm", "20 C", "66", "5, 6, 9, 11"}) {
+    EXPECT_NE(help.out.find(part), std::string::npos) << part << " missing from\n" << help.out;
+  }
+}
+
+TEST(CalcErrors, UnwritableResultsFail) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"shape1", "--inductance", "10", "--diameter", "1"},
+        std::vector<std::string>{"--batch", "-"}}) {
+    const RunResult result = Calc(arguments, kBatchHeader + "shape1,10,1,,\n", OutputKind::DevFull);
+    ASSERT_TRUE(result.exited()) << result;
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "rurovi: cannot write the results: No space left on device\n");
+  }
+}
+
+// Rows that fail give a line each, with their kind as written, their row and
+// the error; the batch goes on and ends with the status of the first failure.
+TEST(CalcBatch, BadRowsAndRunTimeErrorsGoOn) {
+  const std::string input = kBatchHeader +
+                            "shape1,10,1,,\n"
+                            "shape1,10,1,2,\n"
+                            "shape3,10,1,,\n"
+                            "bogus,1,1,1,1\n"
+                            "shape1,10,1\n"
+                            "\"short\",100,2,1,0.5\n"
+                            "short,1,5,2,1,0.5\n"
+                            "short,\"1,5\",2,1,0.5\n"
+                            "multilayer,1000,2,3,0\n"
+                            "\"unclosed,1,2,3,4\n"
+                            " shape2 ,10,1,  ,\n"
+                            "shape2,1E39,1,,\n"
+                            "shape2,1\"5,1,,\n";
+  const RunResult csv = Calc({"--batch", "-"}, input);
+  ASSERT_TRUE(csv.exited()) << csv;
+  EXPECT_EQ(csv.exitCode, 2);
+  EXPECT_EQ(csv.err, "");
+  EXPECT_EQ(csv.out, kHeader +
+                         "2,shape1,10,1,,,39,0.26,,,1.257,0.4082,,\n"
+                         "3,shape1,,,,,,,,,,,,shape1 takes no length\n"
+                         "4,shape3,,,,,,,,,,,,shape3 needs length\n"
+                         "5,bogus,,,,,,,,,,,,unknown kind 'bogus'\n"
+                         "6,shape1,,,,,,,,,,,,\"the row has 3 cells, not 5\"\n"
+                         "7,short,100,2,1,0.5,69,,10,3,4.717,0.4142,,\n"
+                         "8,short,,,,,,,,,,,,\"the row has 6 cells, not 5\"\n"
+                         "9,short,,,,,,,,,,,,\"inductance: '1,5' is not a number\"\n"
+                         "10,multilayer,1000,2,3,0,,,,,,,11,Divisione per zero\n"
+                         "11,,,,,,,,,,,,,a quoted cell is not closed\n"
+                         "12, shape2 ,10,1,,,50,0.4,,,1.634,0.2241,,\n"
+                         "13,shape2,,,,,,,,,,,,inductance: '1E39' overflows (Overflow)\n"
+                         "14,shape2,,,,,,,,,,,,\"inductance: '1\"\"5' is not a number\"\n");
+  const RunResult json = Calc({"--batch", "-", "--format", "json"}, kBatchHeader +
+                                                                        "shape3,10,1,0.4,\n"
+                                                                        "bogus\x1b,1,1,1,1\n"
+                                                                        "shape1,10,1,,\n");
+  EXPECT_EQ(json.exitCode, 9);
+  EXPECT_EQ(
+      json.out,
+      "{\"row\":2,\"kind\":\"shape3\",\"inductance_uH\":10,\"diameter_cm\":1,\"length_cm\":0.4,"
+      "\"wire_mm\":null,\"turns\":null,\"wire_diameter_mm\":null,\"winding_length_mm\":null,"
+      "\"full_layers\":null,\"wire_length_m\":null,\"resistance_ohm\":null,\"error_number\":9,"
+      "\"error\":\"Indice fuori limite\"}\n"
+      "{\"row\":3,\"kind\":\"bogus\\\\x1B\",\"inductance_uH\":null,\"diameter_cm\":null,\"length_cm\":null,"
+      "\"wire_mm\":null,\"turns\":null,\"wire_diameter_mm\":null,\"winding_length_mm\":null,"
+      "\"full_layers\":null,\"wire_length_m\":null,\"resistance_ohm\":null,\"error_number\":null,"
+      "\"error\":\"unknown kind 'bogus\\\\x1B'\"}\n"
+      "{\"row\":4,\"kind\":\"shape1\",\"inductance_uH\":10,\"diameter_cm\":1,\"length_cm\":null,"
+      "\"wire_mm\":null,\"turns\":39,\"wire_diameter_mm\":0.26,\"winding_length_mm\":null,"
+      "\"full_layers\":null,\"wire_length_m\":1.257,\"resistance_ohm\":0.4082,\"error_number\":null,"
+      "\"error\":null}\n");
+}
+
+// Comment lines and blank lines are passed over but counted, CR LF is one
+// line end, and a last line may lack its line feed.
+TEST(CalcBatch, ReadsTheFilesForm) {
+  const std::string input =
+      "# coils for the filter\r\n"
+      "\r\n"
+      "kind,inductance,diameter,length,wire\r\n"
+      "  # the first\r\n"
+      "shape1,10,1,,\r\n"
+      "\n"
+      "short,100,2,1,0.5";
+  const RunResult result = Calc({"--batch", "-"}, input);
+  ASSERT_TRUE(result.exited()) << result;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, kHeader +
+                            "5,shape1,10,1,,,39,0.26,,,1.257,0.4082,,\n"
+                            "7,short,100,2,1,0.5,69,,10,3,4.717,0.4142,,\n");
+  // From a file, as from the standard input.
+  char pattern[] = "/tmp/rurovi-batch-XXXXXX";
+  const std::string dir = mkdtemp(pattern);
+  std::ofstream(dir + "/coils.csv") << input;
+  const RunResult fromFile = Calc({"--batch=" + dir + "/coils.csv"});
+  EXPECT_EQ(fromFile.exitCode, 0);
+  EXPECT_EQ(fromFile.out, result.out);
+  // A file that cannot be read.
+  for (const std::string& name : {dir + "/missing.csv", dir}) {
+    const RunResult unreadable = Calc({"--batch", name});
+    EXPECT_EQ(unreadable.exitCode, 66) << name;
+    EXPECT_EQ(unreadable.out, "");
+    const std::string why = name == dir ? "Is a directory" : "No such file or directory";
+    EXPECT_EQ(unreadable.err, "rurovi: cannot read '" + name + "': " + why + "\n");
+  }
+  std::filesystem::remove_all(dir);
+  // A header is needed before the rows.
+  for (const std::string& bad : {std::string(""), std::string("# only a comment\n"),
+                                 std::string("kind,inductance,diameter,length\nshape1,10,1,\n")}) {
+    const RunResult refused = Calc({"--batch", "-"}, bad);
+    EXPECT_EQ(refused.exitCode, 2) << bad;
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("kind,inductance,diameter,length,wire"), std::string::npos) << refused.err;
+  }
+}
+
+// The peak resident memory of rurovi run on a batch of `rows` generated rows
+// from a file, the output written to another; the output's line count too.
+struct BatchRun {
+  int status = -1;
+  long peakKilobytes = 0;
+  long lines = 0;
+};
+
+BatchRun RunBatchOf(long rows, const std::string& dir) {
+  const std::string in = dir + "/in.csv", out = dir + "/out.csv";
+  {
+    std::ofstream file(in);
+    file << kBatchHeader;
+    const char* const kRows[] = {"shape1,10,1,,\n", "shape3,10,1,3,\n", "multilayer,1000,2,3,0.5\n",
+                                 "short,100,2,1.24,0.5\n", "shape3,10,1,0.4,\n"};
+    for (long row = 0; row < rows; ++row) file << kRows[row % 5];
+  }
+  BatchRun run;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int input = open(in.c_str(), O_RDONLY);
+    const int output = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(input, 0);
+    dup2(output, 1);
+    // Under AddressSanitizer, freed memory is reused at once rather than
+    // held in quarantine, so that the peak is the program's own.
+    const char* const sanitizer = getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(sanitizer ? sanitizer : "") + ":quarantine_size_mb=0").c_str(), 1);
+    const std::string binary = support::RuroviBinary();
+    execl(binary.c_str(), binary.c_str(), "calc", "--batch", "-", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return run;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.peakKilobytes = usage.ru_maxrss;
+  std::ifstream written(out);
+  for (std::string line; std::getline(written, line);) ++run.lines;
+  return run;
+}
+
+// The rows are read and written one at a time: a million rows take no more
+// memory than a thousand.
+TEST(CalcBatch, AMillionRowsInFlatMemory) {
+  char pattern[] = "/tmp/rurovi-million-XXXXXX";
+  const std::string dir = mkdtemp(pattern);
+  const BatchRun small = RunBatchOf(1000, dir);
+  const BatchRun large = RunBatchOf(1000000, dir);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(small.status, 9);  // every fifth row is too short for its diameter
+  EXPECT_EQ(large.status, 9);
+  EXPECT_EQ(small.lines, 1001);
+  EXPECT_EQ(large.lines, 1000001);
+  ASSERT_GT(small.peakKilobytes, 0);
+  EXPECT_LT(large.peakKilobytes, small.peakKilobytes + 512)
+      << "a thousand rows: " << small.peakKilobytes << " kB, a million: " << large.peakKilobytes << " kB";
+}
+
+}  // namespace
