@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/standard_streams.h"
+
 namespace {
 
 constexpr std::string_view kUsage = "Usage: rurovi [-h | --help] [-V | --version]\n";
@@ -31,17 +33,7 @@ constexpr std::string_view kHelp =
     "See rurovi(1) for the screens, the editing keys and the streams.\n";
 
 // Writes all of `text`; false when the descriptor cannot take it.
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
+bool WriteAll(int fd, std::string_view text) { return WriteAllBytes(fd, text); }
 
 // The help or the version on the standard output; a text that cannot be
 // written is a failure, reported on the standard error.
