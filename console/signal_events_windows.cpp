@@ -46,8 +46,11 @@ void RecordEnd(int signalNumber) {
 BOOL WINAPI OnControlEvent(DWORD type) {
   switch (type) {
     case CTRL_BREAK_EVENT:
-      // Read as a key while the keyboard is read raw; otherwise an interrupt
-      // from outside, as Ctrl+C is.
+    case CTRL_C_EVENT:
+      // Ctrl+Break, and a Ctrl+C that comes as an event all the same (from
+      // another program, or from wine's console on a terminal): read as the
+      // interrupt key while the keyboard is read raw; otherwise an interrupt
+      // from outside, as SIGINT on a terminal.
       if (streams.inputIsTerminal) {
         breakPending = true;
         Wake();
@@ -55,7 +58,6 @@ BOOL WINAPI OnControlEvent(DWORD type) {
         RecordEnd(kInterruptSignal);
       }
       return TRUE;
-    case CTRL_C_EVENT: RecordEnd(kInterruptSignal); return TRUE;
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:

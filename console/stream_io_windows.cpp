@@ -54,10 +54,10 @@ void QueueKeyEvent(const KEY_EVENT_RECORD& record) {
 }
 
 // Takes every input record that waits in the console: keys into the queue,
-// new buffer sizes as resizes; a Ctrl+Break recorded by the control handler
-// comes in as the interrupt key, in its place among the keys.
+// new buffer sizes as resizes; then a Ctrl+Break recorded by the control
+// handler, as the interrupt key after the keys typed before it.
 void TakeConsoleRecords() {
-  if (TakeBreak()) consoleKeys.push_back("\x03");
+  const bool interrupted = TakeBreak();
   const HANDLE input = InputHandle();
   DWORD waiting = 0;
   while (GetNumberOfConsoleInputEvents(input, &waiting) && waiting > 0) {
@@ -69,6 +69,7 @@ void TakeConsoleRecords() {
       if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) RecordResize();
     }
   }
+  if (interrupted) consoleKeys.push_back("\x03");
 }
 
 InputWait WaitForConsoleKeys(int milliseconds) {

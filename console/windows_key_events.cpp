@@ -58,6 +58,18 @@ int CtrlDigitByte(std::uint16_t virtualKey) {
   return -1;
 }
 
+// The character of Esc, Enter, Backspace and Tab, for a console that gives
+// none with them.
+char16_t ControlKeyCharacter(std::uint16_t virtualKey) {
+  switch (virtualKey) {
+    case kEscape: return 27;
+    case kReturn: return 13;
+    case kBack: return 8;
+    case kTab: return 9;
+    default: return 0;
+  }
+}
+
 Key Typed(unsigned char code) { return Key{KeyId::Byte, code, 0}; }
 
 }  // namespace
@@ -114,6 +126,7 @@ bool TranslateKeyEvent(const ConsoleKeyEvent& event, Key& key) {
     key = code >= 0 ? Key{KeyId::Alt, static_cast<std::uint8_t>(code), 0} : Key{KeyId::Unmapped, 0, 0};
     return true;
   }
+  if (character == 0) character = ControlKeyCharacter(event.virtualKey);
   if (character == 0) {
     const int code = ctrl ? CtrlDigitByte(event.virtualKey) : -1;
     if (code < 0) return false;

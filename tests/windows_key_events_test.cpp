@@ -78,6 +78,7 @@ const Row kTable[] = {
     {"Ctrl+End", Event(wk::kEnd, 0, kCtrlState | kEnhanced), "\x1b[1;5F"sv, K(KeyId::End, kCtrl)},
     {"Ctrl+E", Event('E', 5, kCtrlState), "\x05"sv, B(5)},
     {"Esc", Event(wk::kEscape, 27), "\x1b"sv, B(27)},
+    {"Esc with no character (wine)", Event(wk::kEscape, 0), "\x1b"sv, B(27)},
     {"Ctrl+U", Event('U', 21, kCtrlState), "\x15"sv, B(21)},
     {"Ins", Event(wk::kInsert, 0, kEnhanced), "\x1b[2~"sv, K(KeyId::Insert)},
     {"Ctrl+R", Event('R', 18, kCtrlState), "\x12"sv, B(18)},

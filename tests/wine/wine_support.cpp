@@ -37,8 +37,9 @@ std::string Missing() {
     if (!OnPath(tool)) return std::string(tool) + " is not installed";
   }
   if (access(RUROVI_WINDOWS_EXE, R_OK) != 0) {
-    return std::string(RUROVI_WINDOWS_EXE) + " is not built (cmake --workflow --preset windows)";
+    return std::string(RUROVI_WINDOWS_EXE) + " is not built (cmake --preset windows, then build it)";
   }
+  if (access(ConsoleWrapper().c_str(), R_OK) != 0) return ConsoleWrapper() + " is not built";
   return {};
 }
 
@@ -46,9 +47,19 @@ std::vector<std::string> Environment() { return {"WINEPREFIX=" + Prefix(), "WINE
 
 std::vector<std::string> Command() { return {"wine", RUROVI_WINDOWS_EXE}; }
 
-std::string ShellCommand() {
-  return "env WINEPREFIX='" + Prefix() + "' WINEDEBUG=-all wine '" + std::string(RUROVI_WINDOWS_EXE) + "'";
+std::string ConsoleWrapper() {
+  return std::filesystem::path(RUROVI_WINDOWS_EXE).replace_filename("console_wrapper.exe").string();
 }
+
+std::string WindowsPath(const std::string& path) {
+  std::string windows = "Z:" + path;
+  for (char& c : windows) {
+    if (c == '/') c = '\\';
+  }
+  return windows;
+}
+
+std::string ShellEnvironment() { return "WINEPREFIX='" + Prefix() + "' WINEDEBUG=-all"; }
 
 bool Prepare(std::string* why) {
   const std::string lockPath = Prefix() + ".lock";

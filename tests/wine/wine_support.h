@@ -24,7 +24,14 @@ std::vector<std::string> Environment();
 // The command that runs rurovi.exe: wine and the program.
 std::vector<std::string> Command();
 
-// The same as one line for a shell, environment included.
-std::string ShellCommand();
+// The program that runs rurovi.exe in its console and records the console's
+// state around it (built beside rurovi.exe by the windows preset).
+std::string ConsoleWrapper();
+
+// A path of this machine as a Windows program under wine names it.
+std::string WindowsPath(const std::string& path);
+
+// The environment entries as a shell's `env` takes them.
+std::string ShellEnvironment();
 
 }  // namespace wine
