@@ -112,13 +112,13 @@ TEST_F(WindowsConsole, MenuCalculationFunctionKeyRowInterruptAndTheConsoleGivenB
   ASSERT_TRUE(Row(14, "QUALE <1,2,3,0> ?"));
   tmux_.SendKeys({"C-t"});
   EXPECT_TRUE(Row(25, "1       2       3       4       5       6       7       8       9       10"));
+  // Switched off again, it is gone from the next screen, which a clear
+  // would draw it on. (Wine's console now and then leaves a cell of a row
+  // that is only blanked on its terminal; a cleared screen is drawn whole.)
   tmux_.SendKeys({"C-t"});
-  EXPECT_TRUE(Row(25, ""));
-
-  // Ctrl+C at a prompt: the entry, "*Interruzione*" right after it, the key
-  // wait, then status 130.
   tmux_.SendKeys({"3", "Enter"});
   ASSERT_TRUE(Row(1, " Valore induttanza in micro Henry (> 20uH) ?"));
+  EXPECT_TRUE(Row(25, ""));
   // Wine's console takes a Ctrl+C from its terminal as a control event,
   // which would overtake the keys typed just before it: it is typed once
   // they are shown.

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -160,6 +161,7 @@ class ScriptMaker {
 
 struct Outcome {
   std::string out;
+  std::string err;
   int status = -1;
   std::string failure;  // empty when the run ended normally
 };
@@ -176,6 +178,7 @@ Outcome Through(const std::vector<std::string>& command, const std::vector<std::
   outcome.out = result.out;
   outcome.status = result.exitCode;
   if (!result.exited()) outcome.failure = "did not end normally";
+  outcome.err = result.err;
   return outcome;
 }
 
@@ -191,6 +194,7 @@ TEST(WindowsParity, ScriptedSessionsGiveTheLinuxBytesAndStatuses) {
 
   std::atomic<int> next{0};
   std::atomic<int> differences{0};
+  std::atomic<int> wineRestarts{0};
   std::mutex reportLock;
   std::vector<std::string> reports;
   std::vector<int> statuses(256, 0);
@@ -200,21 +204,30 @@ TEST(WindowsParity, ScriptedSessionsGiveTheLinuxBytesAndStatuses) {
       // One session in five reads a file, the others a pipe.
       const support::InputKind kind = i % 5 == 0 ? support::InputKind::File : support::InputKind::Pipe;
       const Outcome onLinux = Through({support::RuroviBinary()}, {}, script, kind);
-      const Outcome onWindows = Through(wine::Command(), wine::Environment(), script, kind);
+      Outcome onWindows = Through(wine::Command(), wine::Environment(), script, kind);
+      // Now and then, on a loaded machine, wine fails to start a program at
+      // all: status 1 and not a byte written, which the program itself never
+      // gives for a session. Such a start is made again, and counted.
+      for (int again = 0;
+           again < 3 && onWindows.status == 1 && onWindows.out.empty() && onWindows.err.empty(); ++again) {
+        ++wineRestarts;
+        onWindows = Through(wine::Command(), wine::Environment(), script, kind);
+      }
       const std::lock_guard<std::mutex> guard(reportLock);
       if (onLinux.status >= 0 && onLinux.status < 256) ++statuses[static_cast<std::size_t>(onLinux.status)];
-      if (onLinux.out == onWindows.out && onLinux.status == onWindows.status && onLinux.failure.empty() &&
-          onWindows.failure.empty()) {
+      if (onLinux.out == onWindows.out && onLinux.err == onWindows.err &&
+          onLinux.status == onWindows.status && onLinux.failure.empty() && onWindows.failure.empty()) {
         continue;
       }
       ++differences;
       if (reports.size() < 5) {
-        reports.push_back("session " + std::to_string(i) + ": input " + support::Visible(script) +
-                          (kind == support::InputKind::File ? " (a file)" : "") + "\n  Linux status " +
-                          std::to_string(onLinux.status) + " " + onLinux.failure + ": " +
-                          support::Visible(onLinux.out) + "\n  Windows status " +
-                          std::to_string(onWindows.status) + " " + onWindows.failure + ": " +
-                          support::Visible(onWindows.out));
+        reports.push_back(
+            "session " + std::to_string(i) + ": input " + support::Visible(script) +
+            (kind == support::InputKind::File ? " (a file)" : "") + "\n  Linux status " +
+            std::to_string(onLinux.status) + " " + onLinux.failure + ": " + support::Visible(onLinux.out) +
+            "\n  Windows status " + std::to_string(onWindows.status) + " " + onWindows.failure + ": " +
+            support::Visible(onWindows.out) + "\n  standard errors: " + support::Visible(onLinux.err) +
+            " / " + support::Visible(onWindows.err));
       }
     }
   };
@@ -222,6 +235,7 @@ TEST(WindowsParity, ScriptedSessionsGiveTheLinuxBytesAndStatuses) {
   for (int t = 0; t < kThreads; ++t) threads.emplace_back(work);
   for (std::thread& thread : threads) thread.join();
 
+  std::printf("%d sessions, %d of them started again under wine\n", kSessions, wineRestarts.load());
   for (const std::string& report : reports) ADD_FAILURE() << report;
   EXPECT_EQ(differences, 0) << "of " << kSessions << " sessions";
 
