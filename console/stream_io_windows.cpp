@@ -184,6 +184,7 @@ bool InputPending() {
 void DiscardBufferedInput() {
   inputStart = inputEnd = 0;
   consoleKeys.clear();
+  TakeBreak();  // a Ctrl+Break typed so far is forgotten with the keys
 }
 
 void QueueOutput(std::string_view bytes) {
