@@ -1,9 +1,9 @@
 #include "coils/batch_reader.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+
+#include "console/standard_streams.h"
 
 namespace {
 
@@ -35,9 +35,8 @@ bool NextLine(LineReader& r, std::string_view& line) {
     r.longLine.append(from, r.end - r.start);
     r.start = r.end = 0;
     if (r.ended) break;
-    const ssize_t got = read(r.fd, r.buffer, sizeof r.buffer);
+    const long got = ReadSomeBytes(r.fd, r.buffer, sizeof r.buffer);
     if (got < 0) {
-      if (errno == EINTR) continue;
       r.error = errno;
       return false;
     }

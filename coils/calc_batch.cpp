@@ -1,8 +1,5 @@
 #include "coils/calc_batch.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -16,6 +13,7 @@
 #include "coils/kind_inputs.h"
 #include "coils/shown_text.h"
 #include "console/run_time_error.h"
+#include "console/standard_streams.h"
 
 namespace {
 
@@ -36,7 +34,7 @@ struct Batch {
 };
 
 bool Flush(Batch& b) {
-  const bool written = WriteAll(STDOUT_FILENO, b.out);
+  const bool written = WriteAll(kStandardOutput, b.out);
   b.out.clear();
   return written;
 }
@@ -96,16 +94,16 @@ void RunRow(Batch& b, std::string_view line) {
 }
 
 int Unreadable(std::string_view name, int error) {
-  WriteAll(STDERR_FILENO, "rurovi: cannot read " + Quoted(name) + ": " + std::strerror(error) + "\n");
+  WriteAll(kStandardError, "rurovi: cannot read " + Quoted(name) + ": " + std::strerror(error) + "\n");
   return kUnreadableStatus;
 }
 
 }  // namespace
 
 int RunBatch(std::string_view name, OutputFormat format) {
-  int fd = STDIN_FILENO;
+  int fd = kStandardInput;
   if (name != "-") {
-    fd = open(std::string(name).c_str(), O_RDONLY | O_CLOEXEC);
+    fd = OpenFileForReading(std::string(name).c_str());
     if (fd < 0) return Unreadable(name, errno);
   }
   Batch b;
@@ -129,7 +127,7 @@ int RunBatch(std::string_view name, OutputFormat format) {
     RunRow(b, line);
     if (b.out.size() >= kFlushAt && !Flush(b)) return Unwritable();
   }
-  if (fd != STDIN_FILENO) close(fd);
+  if (fd != kStandardInput) CloseFile(fd);
   if (!Flush(b)) return Unwritable();
   if (b.reader.error != 0) return Unreadable(name, b.reader.error);
   if (!b.headerRead) return Refuse(Quoted(name) + " has no header " + std::string(kBatchHeader));

@@ -1,7 +1,5 @@
 #include "coils/calc_command.h"
 
-#include <unistd.h>
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +12,7 @@
 #include "coils/result_formats.h"
 #include "coils/usage_text.h"
 #include "console/run_time_error.h"
+#include "console/standard_streams.h"
 
 namespace {
 
@@ -85,7 +84,7 @@ int RunOne(const CalcRequest& request, OutputFormat format) {
   try {
     RunCalculation(kind->kind, inputs, results);
   } catch (const RunTimeError& error) {
-    WriteAll(STDERR_FILENO,
+    WriteAll(kStandardError,
              "rurovi: error " + std::to_string(error.number) + ": " + MessageOf(error.number) + "\n");
     return error.number;
   }
@@ -101,7 +100,7 @@ int RunOne(const CalcRequest& request, OutputFormat format) {
     record.results = &results;
     AppendRecord(out, format, record);
   }
-  return WriteAll(STDOUT_FILENO, out) ? 0 : Unwritable();
+  return WriteAll(kStandardOutput, out) ? 0 : Unwritable();
 }
 
 }  // namespace
@@ -110,7 +109,7 @@ int RunCalcCommand(int count, const char* const* arguments) {
   CalcRequest request;
   if (auto refused = Parse(count, arguments, request)) return Refuse(*refused);
   if (request.help) {
-    return WriteAll(STDOUT_FILENO, std::string(kUsage) + std::string(kCalcHelp)) ? 0 : Unwritable();
+    return WriteAll(kStandardOutput, std::string(kUsage) + std::string(kCalcHelp)) ? 0 : Unwritable();
   }
   std::optional<OutputFormat> format = request.batch ? OutputFormat::Csv : OutputFormat::Text;
   if (request.format) {

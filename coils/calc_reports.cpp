@@ -1,7 +1,5 @@
 #include "coils/calc_reports.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
@@ -10,10 +8,11 @@
 #include "coils/usage_text.h"
 #include "console/code_page.h"
 #include "console/run_time_error.h"
+#include "console/standard_streams.h"
 
 // A refused command line: the message and the usage on the standard error.
 int Refuse(const std::string& message) {
-  WriteAll(STDERR_FILENO, "rurovi: " + message + "\n" + std::string(kUsage));
+  WriteAll(kStandardError, "rurovi: " + message + "\n" + std::string(kUsage));
   return kUsageStatus;
 }
 
@@ -41,6 +40,6 @@ std::string MessageOf(int number) {
 
 int Unwritable() {
   const int error = errno;
-  WriteAll(STDERR_FILENO, std::string("rurovi: cannot write the results: ") + std::strerror(error) + "\n");
+  WriteAll(kStandardError, std::string("rurovi: cannot write the results: ") + std::strerror(error) + "\n");
   return kUnwritableStatus;
 }

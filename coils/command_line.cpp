@@ -1,7 +1,5 @@
 #include "coils/command_line.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -11,16 +9,17 @@
 #include "coils/descriptor_writes.h"
 #include "coils/shown_text.h"
 #include "coils/usage_text.h"
+#include "console/standard_streams.h"
 
 namespace {
 
 // The help or the version on the standard output; a text that cannot be
 // written is a failure, reported on the standard error.
 int Answer(std::string_view text) {
-  if (WriteAll(STDOUT_FILENO, text)) return 0;
+  if (WriteAll(kStandardOutput, text)) return 0;
   const int error = errno;
   const std::string report = std::string("rurovi: cannot write the answer: ") + std::strerror(error) + "\n";
-  WriteAll(STDERR_FILENO, report);
+  WriteAll(kStandardError, report);
   return 1;
 }
 
@@ -45,7 +44,7 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv) {
       if (answer.empty()) answer = "rurovi " RUROVI_VERSION "\n";
     } else {
       const std::string report = "rurovi: unknown argument '" + Shown(argument) + "'\n" + std::string(kUsage);
-      WriteAll(STDERR_FILENO, report);
+      WriteAll(kStandardError, report);
       return 2;
     }
   }

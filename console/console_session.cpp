@@ -1,11 +1,5 @@
 #include "console/console_session.h"
 
-#include <unistd.h>
-
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
-
 #include "console/console_state.h"
 #include "console/error_report.h"
 #include "console/key_input.h"
@@ -13,6 +7,7 @@
 #include "console/run_time_error.h"
 #include "console/screen.h"
 #include "console/signal_events.h"
+#include "console/standard_streams.h"
 #include "console/stream_io.h"
 #include "console/stream_output.h"
 #include "console/terminal_mode.h"
@@ -31,11 +26,10 @@ void ResetConsole(int inputFd, int outputFd) {
 
 void StartConsole() {
   ResetConsole(0, 1);
-  std::signal(SIGPIPE, SIG_IGN);
-  const char* term = std::getenv("TERM");
-  const bool drawable = term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
-  const bool keyboard = isatty(streams.inputFd) == 1;
-  const bool screen = isatty(streams.outputFd) == 1;
+  PrepareStandardStreams();
+  const bool drawable = TerminalDrawable();
+  const bool keyboard = IsTerminal(streams.inputFd);
+  const bool screen = IsTerminal(streams.outputFd);
   streams.outputIsTerminal = screen && drawable;
   streams.inputIsTerminal = keyboard && streams.outputIsTerminal;
   streams.terminalEchoes = keyboard && screen && !drawable;

@@ -1,8 +1,6 @@
 // The error report and the ends after it and after an interrupt.
 #include "console/error_report.h"
 
-#include <unistd.h>
-
 #include <ctime>
 #include <string>
 
@@ -11,6 +9,7 @@
 #include "console/key_input.h"
 #include "console/renderer.h"
 #include "console/screen.h"
+#include "console/standard_streams.h"
 
 namespace {
 
@@ -36,8 +35,7 @@ void ReportToStandardError(const std::string& text) {
     bytes += code < 128 ? std::string(1, c) : std::string(GlyphUtf8(code));
   }
   bytes += "\r\n";
-  ssize_t ignored = write(STDERR_FILENO, bytes.data(), bytes.size());
-  (void)ignored;
+  WriteAllBytes(2, bytes);
 }
 
 void Pause() {

@@ -4,6 +4,7 @@
 // found by truncation, which is all that rounding half up to 7 digits needs.
 #include "console/number_format.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -147,8 +148,7 @@ char* WriteFixed(const PrintedDigits& printed, char* out) {
     return out + count;
   }
   if (point >= count) {
-    std::memcpy(out, printed.text, static_cast<std::size_t>(count));
-    out += count;
+    out = std::copy_n(printed.text, count, out);
     for (int i = count; i < point; ++i) *out++ = '0';
     return out;
   }

@@ -1,7 +1,5 @@
 #include "console/run_time_error.h"
 
-#include <cerrno>
-
 namespace {
 
 struct Message {
@@ -86,22 +84,6 @@ bool IsStreamFailure(int number) {
     case kDiskNotReady:
     case kDiskMediaError: return true;
     default: return false;
-  }
-}
-
-int StreamErrorNumber(int errnoValue) {
-  switch (errnoValue) {
-    case EAGAIN: return kDeviceTimeout;
-    case EIO: return kDeviceFault;
-    case ENOSPC: return kDiskFull;
-    case EACCES:
-    case EPERM:
-    case EROFS: return kPermissionDenied;
-    case ENXIO:
-    case ENODEV: return kDeviceUnavailable;
-    case ENOMEDIUM:
-    case EMEDIUMTYPE: return kDiskMediaError;
-    default: return kDeviceIoError;
   }
 }
 

@@ -1,0 +1,21 @@
+// The run-time errors of a failed read or write of a redirected stream, from
+// the error numbers of POSIX.
+#include <cerrno>
+
+#include "console/run_time_error.h"
+
+int StreamErrorNumber(int errnoValue) {
+  switch (errnoValue) {
+    case EAGAIN: return kDeviceTimeout;
+    case EIO: return kDeviceFault;
+    case ENOSPC: return kDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS: return kPermissionDenied;
+    case ENXIO:
+    case ENODEV: return kDeviceUnavailable;
+    case ENOMEDIUM:
+    case EMEDIUMTYPE: return kDiskMediaError;
+    default: return kDeviceIoError;
+  }
+}
