@@ -531,4 +531,42 @@ TEST(StopSignal, StartedInTheBackground) {
   EndsAtTheMenu(tmux);
 }
 
+// Standard streams closed before the start, from a terminal: a missing input
+// is reported as an input that cannot be read and ends the program at once
+// with the terminal's settings as they were; a missing standard error changes
+// nothing. No descriptor of the program's own takes a closed one's number.
+class ClosedStream : public testing::TestWithParam<const char*> {};
+
+TEST_P(ClosedStream, FromATerminal) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  const std::string redirect = GetParam();
+  Wrapper wrapper("xterm-256color", false, "", redirect);
+  Tmux tmux;
+  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
+  const bool inputClosed = redirect.find("<&-") != std::string::npos;
+  const bool outputClosed =
+      redirect.find(">&-") != std::string::npos && redirect.find("2>&-") == std::string::npos;
+  if (inputClosed || outputClosed) {
+    EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(57));
+    Screen last;
+    EXPECT_TRUE(tmux.WaitForText("Errore di I/O su periferica nel riga", Tmux::kWait, &last)) << last;
+    EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+    return;
+  }
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  EndsAtTheMenu(tmux);
+}
+
+INSTANTIATE_TEST_SUITE_P(Redirects, ClosedStream,
+                         testing::Values("<&-", "2>&-", "<&- 2>&-", ">&-", "<&- >&-"),
+                         [](const testing::TestParamInfo<const char*>& param) {
+                           std::string name;
+                           for (const char* c = param.param; *c != '\0'; ++c) {
+                             if (*c == '<') name += "In";
+                             if (*c == '>' && (c == param.param || c[-1] != '2')) name += "Out";
+                             if (*c == '2') name += "Err";
+                           }
+                           return name + "Closed";
+                         });
+
 }  // namespace
