@@ -6,12 +6,17 @@
 #include "console/console_state.h"
 #include "console/renderer.h"
 #include "console/run_time_error.h"
+#include "console/signal_events.h"
 #include "console/stream_io.h"
 #include "console/terminal_mode.h"
 
 namespace {
 
 constexpr int kEscapeDelayMs = 50;
+// How often a program away from its terminal looks whether the terminal is
+// its own again: a shell that brings a running job to the foreground sends
+// it no signal.
+constexpr int kAwayCheckMs = 20;
 // The most output kept back while more input is already waiting.
 constexpr std::size_t kHeldOutput = 4096;
 
@@ -85,6 +90,12 @@ int WaitKeyCharacter(const Key& key) {
 KeyPress ReadKey() {
   for (;;) {
     HandleConsoleEvents();
+    if (TerminalAway()) {
+      // The keys typed now are the shell's: nothing is read until the
+      // terminal is the program's again.
+      WaitForSignal(kAwayCheckMs);
+      continue;
+    }
     KeyPress press;
     if (streams.inputIsTerminal) {
       if (DecodeBufferedKey(press.key)) return press;

@@ -1,6 +1,7 @@
 #include "console/signal_events.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -98,6 +99,12 @@ void RemoveSignalEvents() {
 }
 
 int SignalWakeFd() { return wakePipe[0]; }
+
+void WaitForSignal(int milliseconds) {
+  if (anyPending != 0) return;
+  pollfd waiting{wakePipe[0], POLLIN, 0};
+  poll(&waiting, 1, milliseconds);
+}
 
 SignalEvents TakeSignalEvents() {
   SignalEvents events;

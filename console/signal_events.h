@@ -20,6 +20,9 @@ void RemoveSignalEvents();
 // when no handlers are installed.
 int SignalWakeFd();
 
+// Waits until a signal is recorded or `milliseconds` have passed.
+void WaitForSignal(int milliseconds);
+
 // Takes the recorded events and empties the wake pipe.
 SignalEvents TakeSignalEvents();
 

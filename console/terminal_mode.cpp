@@ -44,6 +44,9 @@ int LastUsedRow() {
   return 0;
 }
 
+// True while the program's process group owns the keyboard terminal.
+bool InForeground() { return tcgetpgrp(streams.inputFd) == getpgrp(); }
+
 void OnCrashSignal(int signalNumber) {
   GiveBackTerminal(GiveBack::FreshLine);
   std::signal(signalNumber, SIG_DFL);
@@ -73,7 +76,7 @@ bool TakeRawMode() {
   if (!haveSavedSettings) return true;
   // In the background a change of the settings would stop the program; the
   // shell continues it again when it brings it to the foreground.
-  if (tcgetpgrp(streams.inputFd) != getpgrp()) return false;
+  if (!InForeground()) return false;
   termios raw = savedSettings;
   raw.c_iflag &=
       ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
@@ -108,6 +111,9 @@ void DiscardTerminalInput() {
 }
 
 void GiveBackTerminal(GiveBack where) {
+  // Away, the terminal is the shell's or another job's: it was given back at
+  // the stop, and neither its settings nor its screen are the program's.
+  if (away) return;
   if (streams.outputIsTerminal) {
     char bytes[64];
     std::size_t at = 0;
@@ -139,7 +145,7 @@ void GiveBackTerminal(GiveBack where) {
     ssize_t ignored = write(streams.outputFd, bytes, at);
     (void)ignored;
   }
-  if (haveSavedSettings) tcsetattr(streams.inputFd, TCSANOW, &savedSettings);
+  if (haveSavedSettings && InForeground()) tcsetattr(streams.inputFd, TCSANOW, &savedSettings);
 }
 
 void ReleaseTerminal(GiveBack where) {

@@ -4,11 +4,12 @@
 // back, writes the file "stopped" and waits for the file "resume"; then it
 // gives the terminal to the job again and continues it. A "resume" that holds
 // "bg" continues the job in the background first, as the shell's bg does, and
-// writes "background"; the file "fg" then brings it to the foreground and
-// continues it again. With --background first the job starts in the
-// background, as "program &" does, and the shell writes "background"; the
-// file "fg" brings it to the foreground. At the job's end the shell exits
-// with its status. The job's process id goes into the
+// writes "background"; the file "fg" then brings it to the foreground, with
+// no SIGCONT, since the job runs. With --background first the job starts in
+// the background, as "program &" does, and the shell writes "background";
+// the file "fg" brings it to the foreground. At the job's end, in the
+// foreground or in the background, the shell exits with its status; a job
+// stopped in the background is marked with the file "stopped". The job's process id goes into the
 // file "pid", the terminal's name into "tty".
 #include <signal.h>
 #include <sys/stat.h>
@@ -26,14 +27,28 @@ bool Exists(const char* path) {
 }
 
 // With the job running in the background: writes "background", waits for
-// the file "fg", then gives the terminal to the job and continues it.
-void BringToForegroundOnFg(pid_t job) {
+// the file "fg", then gives the terminal to the job. A shell continues only a
+// stopped job: a job that runs is sent no SIGCONT, it is only given the
+// terminal. A job stopped meanwhile (by SIGTTIN or SIGTTOU) is left to the
+// main loop, which reports it stopped.
+// Returns the shell's exit status when the job ends first, else -1.
+int BringToForegroundOnFg(pid_t job) {
   if (FILE* mark = std::fopen("background", "w")) std::fclose(mark);
-  while (!Exists("fg")) usleep(20000);
+  while (!Exists("fg")) {
+    int status = 0;
+    if (waitpid(job, &status, WNOHANG | WUNTRACED) == job) {
+      if (WIFEXITED(status)) return WEXITSTATUS(status);
+      if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+      if (WIFSTOPPED(status)) {
+        if (FILE* mark = std::fopen("stopped", "w")) std::fclose(mark);
+      }
+    }
+    usleep(20000);
+  }
   unlink("fg");
   unlink("background");
   tcsetpgrp(STDIN_FILENO, job);
-  kill(-job, SIGCONT);
+  return -1;
 }
 
 }  // namespace
@@ -70,7 +85,8 @@ int main(int argc, char** argv) {
   }
   setpgid(child, child);
   if (background) {
-    BringToForegroundOnFg(child);
+    const int ended = BringToForegroundOnFg(child);
+    if (ended >= 0) return ended;
   } else {
     tcsetpgrp(STDIN_FILENO, child);
   }
@@ -90,7 +106,8 @@ int main(int argc, char** argv) {
       unlink("stopped");
       if (std::strncmp(word, "bg", 2) == 0) {
         kill(-child, SIGCONT);
-        BringToForegroundOnFg(child);
+        const int ended = BringToForegroundOnFg(child);
+        if (ended >= 0) return ended;
       } else {
         tcsetpgrp(STDIN_FILENO, child);
         kill(-child, SIGCONT);
