@@ -106,6 +106,8 @@ void WaitForSignal(int milliseconds) {
   poll(&waiting, 1, milliseconds);
 }
 
+bool EndOrStopPending() { return endPending != 0 || stopPending != 0; }
+
 SignalEvents TakeSignalEvents() {
   SignalEvents events;
   if (anyPending == 0) return events;  // the common case, with no system call

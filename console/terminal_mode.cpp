@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "console/console_state.h"
+#include "console/stream_io.h"
 
 namespace {
 
@@ -20,6 +21,9 @@ int terminalRows = kScreenRows;
 int terminalColumns = kScreenColumns;
 
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
+
+// How long the terminal is waited for to take the bytes that give it back.
+constexpr int kGiveBackMs = 1000;
 
 void AppendText(char* out, std::size_t& at, const char* text) {
   for (const char* c = text; *c; ++c) out[at++] = *c;
@@ -142,8 +146,8 @@ void GiveBackTerminal(GiveBack where) {
       }
     }
     AppendText(bytes, at, "\x1b[0 q\x1b[?25h");
-    ssize_t ignored = write(streams.outputFd, bytes, at);
-    (void)ignored;
+    // A terminal that reads nothing more does not hold up the end or the stop.
+    WriteWithin(streams.outputFd, std::string_view(bytes, at), kGiveBackMs);
   }
   if (haveSavedSettings && InForeground()) tcsetattr(streams.inputFd, TCSANOW, &savedSettings);
 }

@@ -8,12 +8,16 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -79,13 +83,35 @@ bool WaitUntil(const std::function<bool()>& done) {
   return false;
 }
 
+// Writes a file for the job shell under its final name at once.
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path + ".part") << text;
+  std::rename((path + ".part").c_str(), path.c_str());
+}
+
+bool SameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+         a.c_cflag == b.c_cflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// The entry that BlockADraw types and erases.
+constexpr std::size_t kBlockingEntry = 200;
+
 class HeldTerminal : public testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Launch(false); }
+
+  // Runs rurovi on a new pseudo-terminal of 80 x 25, as the session's only
+  // process, or as a job of the job shell, which leads the session then.
+  void Launch(bool asJob) {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
     ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
+    ASSERT_EQ(tcgetattr(slave_, &initial_), 0);
+    char pattern[] = "/tmp/rurovi-held-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
     pid_ = fork();
     ASSERT_GE(pid_, 0);
     if (pid_ == 0) {
@@ -96,21 +122,36 @@ class HeldTerminal : public testing::Test {
       close(master_);
       close(slave_);
       setenv("TERM", "xterm-256color", 1);
+      if (chdir(dir_.c_str()) != 0) _exit(126);
       const std::string binary = support::RuroviBinary();
-      execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+      if (asJob) {
+        execl(JOB_SHELL, JOB_SHELL, binary.c_str(), static_cast<char*>(nullptr));
+      } else {
+        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+      }
       _exit(127);
     }
-    close(slave_);
-    slave_ = -1;
     fcntl(master_, F_SETFL, O_NONBLOCK);
+    if (!asJob) {
+      program_ = pid_;
+      return;
+    }
+    ASSERT_TRUE(WaitUntil([&] {
+      std::ifstream in(dir_ + "/pid");
+      pid_t pid = 0;
+      return in >> pid && pid > 0 && (program_ = pid) > 0;
+    }));
   }
 
   void TearDown() override {
+    if (program_ > 0 && program_ != pid_) kill(program_, SIGKILL);
     if (pid_ > 0) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
     if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
   // Everything the program has written so far.
@@ -125,33 +166,52 @@ class HeldTerminal : public testing::Test {
     return bytes;
   }
 
+  // Types entries and erases them, one draw each, until a draw blocks in its
+  // write because nothing reads the terminal.
+  bool BlockADraw() {
+    if (!WaitUntil([&] { return WaitingForAKey(program_); })) return false;
+    const std::string entry(kBlockingEntry, 'k');
+    bool blocked = false;
+    for (int round = 0; round < 4000 && !blocked; ++round) {
+      // The entry, then Ctrl+U, which erases it.
+      const std::string keys = round % 2 == 0 ? entry : "\x15";
+      // Each round changes the screen, so it is drawn before the next keys come.
+      const unsigned long long before = BytesWritten(program_);
+      std::size_t sent = 0;
+      const bool done = WaitUntil([&] {
+        // The terminal takes keys more slowly once its screen side is full.
+        const ssize_t put = write(master_, keys.data() + sent, keys.size() - sent);
+        if (put > 0) sent += static_cast<std::size_t>(put);
+        blocked = Writing(program_);
+        return blocked ||
+               (sent == keys.size() && BytesWritten(program_) > before && WaitingForAKey(program_));
+      });
+      if (!done) return false;
+    }
+    return blocked;
+  }
+
+  // The exit status of the session's first process once it has ended.
+  std::optional<int> WaitForExit() {
+    int status = 0;
+    pid_t ended = 0;
+    if (!WaitUntil([&] { return (ended = waitpid(pid_, &status, WNOHANG)) == pid_; })) return std::nullopt;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
   int master_ = -1;
-  int slave_ = -1;
-  pid_t pid_ = -1;
+  int slave_ = -1;  // kept open, so that the settings can be read at any time
+  termios initial_{};
+  pid_t pid_ = -1;      // the session's first process
+  pid_t program_ = -1;  // rurovi
+  std::string dir_;
 };
 
 // A resize that comes while a draw is blocked is handled as soon as the draw
 // is done: the whole screen is drawn again for the new size.
 TEST_F(HeldTerminal, AResizeDuringADrawIsDrawn) {
-  // The menu, then entries typed and erased, one draw each, until a draw blocks.
-  ASSERT_TRUE(WaitUntil([&] { return WaitingForAKey(pid_); }));
-  const std::string entry(200, 'k');
-  bool blocked = false;
-  for (int round = 0; round < 4000 && !blocked; ++round) {
-    // The entry, then Ctrl+U, which erases it.
-    const std::string keys = round % 2 == 0 ? entry : "\x15";
-    // Each round changes the screen, so it is drawn before the next keys come.
-    const unsigned long long before = BytesWritten(pid_);
-    std::size_t sent = 0;
-    ASSERT_TRUE(WaitUntil([&] {
-      // The terminal takes keys more slowly once its screen side is full.
-      const ssize_t put = write(master_, keys.data() + sent, keys.size() - sent);
-      if (put > 0) sent += static_cast<std::size_t>(put);
-      blocked = Writing(pid_);
-      return blocked || (sent == keys.size() && BytesWritten(pid_) > before && WaitingForAKey(pid_));
-    }));
-  }
-  ASSERT_TRUE(blocked) << "no draw ever blocked";
+  ASSERT_TRUE(BlockADraw()) << "no draw ever blocked";
   // The draw under way is of an entry of 200 characters or of its erasing;
   // the resize comes in the middle of it.
   winsize size{};
@@ -165,7 +225,7 @@ TEST_F(HeldTerminal, AResizeDuringADrawIsDrawn) {
   EXPECT_TRUE(WaitUntil([&] {
     const std::string more = Drain();
     bytes += more;
-    return bytes.find(setup) != std::string::npos && more.empty() && WaitingForAKey(pid_);
+    return bytes.find(setup) != std::string::npos && more.empty() && WaitingForAKey(program_);
   }));
   // From the last setup for 20 rows on, the terminal shows the screen cut to
   // 60 columns and 20 rows.
@@ -183,6 +243,7 @@ TEST_F(HeldTerminal, AResizeDuringADrawIsDrawn) {
   EXPECT_EQ(row(1), " CALCOLO NUMERO SPIRE RUROVI CILINDRICHE AVVOLTE IN ARIA");
   EXPECT_EQ(row(5), "         <-1->  RUROVI A UNO STRATO");
   const std::string prompt = "QUALE <1,2,3,0> ? ";
+  const std::string entry(kBlockingEntry, 'k');
   const bool typed = row(14) == (prompt + entry).substr(0, 60);
   const bool erased = row(14) == "QUALE <1,2,3,0> ?";
   EXPECT_TRUE(typed || erased) << row(14);
@@ -190,6 +251,69 @@ TEST_F(HeldTerminal, AResizeDuringADrawIsDrawn) {
     EXPECT_EQ(row(15), (prompt + entry).substr(80, 60));
   }
   EXPECT_EQ(terminal.CursorRow(), 14 + (typed ? 2 : 0));
+}
+
+// An end signal while a draw is blocked, the terminal reading nothing: the
+// program ends with 128 + the signal's number, the terminal's settings given
+// back, without anything of the terminal read; the bytes it cannot take are
+// dropped.
+TEST_F(HeldTerminal, AnEndSignalDuringABlockedDraw) {
+  ASSERT_TRUE(BlockADraw()) << "no draw ever blocked";
+  ASSERT_EQ(kill(program_, SIGTERM), 0);
+  EXPECT_EQ(WaitForExit(), std::optional<int>(128 + SIGTERM));
+  termios after{};
+  ASSERT_EQ(tcgetattr(slave_, &after), 0);
+  EXPECT_TRUE(SameSettings(after, initial_));
+}
+
+class HeldJob : public HeldTerminal {
+ protected:
+  void SetUp() override { Launch(true); }
+};
+
+// The same as a job of a job-control shell, with SIGTERM, SIGHUP and SIGINT.
+TEST_F(HeldJob, EndSignalsDuringABlockedDraw) {
+  for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+    ASSERT_TRUE(BlockADraw()) << "no draw ever blocked";
+    ASSERT_EQ(kill(program_, signalNumber), 0);
+    EXPECT_EQ(WaitForExit(), std::optional<int>(128 + signalNumber));
+    termios after{};
+    ASSERT_EQ(tcgetattr(slave_, &after), 0);
+    EXPECT_TRUE(SameSettings(after, initial_));
+    TearDown();
+    Launch(true);
+  }
+}
+
+// A stop while a draw is blocked stops the program, its terminal's settings
+// given back; once the terminal reads again, the continue draws the whole
+// screen and keys are answered.
+TEST_F(HeldJob, AStopDuringABlockedDraw) {
+  ASSERT_TRUE(BlockADraw()) << "no draw ever blocked";
+  ASSERT_EQ(kill(program_, SIGTSTP), 0);
+  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(dir_ + "/stopped"); })) << "not stopped";
+  termios stopped{};
+  ASSERT_EQ(tcgetattr(slave_, &stopped), 0);
+  EXPECT_TRUE(SameSettings(stopped, initial_));
+  Drain();  // the reader resumes
+  WriteFile(dir_ + "/resume", "fg\n");
+  const std::string clear = "\x1b[H\x1b[2J";
+  std::string bytes;
+  ASSERT_TRUE(WaitUntil([&] {
+    const std::string more = Drain();
+    bytes += more;
+    return bytes.find(clear) != std::string::npos && more.empty() && WaitingForAKey(program_);
+  }));
+  support::TerminalInterpreter terminal(25, 80);
+  terminal.Feed(bytes.substr(bytes.rfind(clear)));
+  std::string row14;
+  for (int c = 1; c <= 17; ++c) row14 += static_cast<char>(terminal.Cell(14, c));
+  EXPECT_EQ(row14, "QUALE <1,2,3,0> ?");
+  ASSERT_EQ(write(master_, "0\r", 2), 2);
+  EXPECT_TRUE(WaitUntil([&] {
+    Drain();
+    return waitpid(pid_, nullptr, WNOHANG) == pid_ && (pid_ = -1) < 0;
+  }));
 }
 
 }  // namespace
