@@ -1,5 +1,6 @@
 #include "console/renderer.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -19,6 +20,13 @@ bool shownCursorVisible = true;
 int shownCursorShape = -1;  // DECSCUSR value; -1 unknown
 
 std::string frame;
+
+constexpr std::array<unsigned char, kScreenColumns> BlankRow() {
+  std::array<unsigned char, kScreenColumns> row{};
+  row.fill(kBlank);
+  return row;
+}
+constexpr std::array<unsigned char, kScreenColumns> kBlankRow = BlankRow();
 
 int WindowBottom() { return TerminalRows() < kWindowRows ? TerminalRows() : kWindowRows; }
 int VisibleRows() { return TerminalRows() < kScreenRows ? TerminalRows() : kScreenRows; }
@@ -98,8 +106,7 @@ void ScrollTerminal(std::string& out, int count) {
 // Writes the cells of a row that differ from what the terminal shows. Runs of
 // changed cells a few cells apart are joined, since writing the cells between
 // them costs less than a cursor move.
-void DrawRow(std::string& out, int row) {
-  const unsigned char* wanted = console.cells[row - 1];
+void DrawRow(std::string& out, int row, const unsigned char* wanted) {
   unsigned char* have = shown[row - 1];
   const int columns = VisibleColumns();
   int column = 0;
@@ -176,7 +183,12 @@ void Draw(bool last) {
   } else if (changes.scrolls > 0) {
     ScrollTerminal(frame, changes.scrolls);
   }
-  for (int row = 1; row <= VisibleRows(); ++row) DrawRow(frame, row);
+  // The function-key row is the program's own: the last frame takes it off
+  // the terminal, so that it is not left among the shell's lines.
+  for (int row = 1; row <= VisibleRows(); ++row) {
+    const bool keyRowGoes = last && row == kScreenRows && console.functionKeyRow;
+    DrawRow(frame, row, keyRowGoes ? kBlankRow.data() : console.cells[row - 1]);
+  }
   DrawCursor(frame, last);
   frame.append(static_cast<std::size_t>(changes.bells), '\a');
   QueueOutput(frame);

@@ -39,8 +39,10 @@ void AppendDigits(char* out, std::size_t& at, int value) {
   while (count > 0) out[at++] = digits[--count];
 }
 
+// The last row with anything of the program's on it; the function-key row,
+// which the last frame has taken off the terminal, is not counted.
 int LastUsedRow() {
-  for (int row = kScreenRows; row >= 1; --row) {
+  for (int row = console.functionKeyRow ? kWindowRows : kScreenRows; row >= 1; --row) {
     for (int column = 0; column < kScreenColumns; ++column) {
       if (console.cells[row - 1][column] != kBlank) return row;
     }
