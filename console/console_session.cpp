@@ -15,6 +15,7 @@
 #include "console/signal_events.h"
 #include "console/stream_io.h"
 #include "console/stream_output.h"
+#include "console/terminal_charset.h"
 #include "console/terminal_mode.h"
 
 void ResetConsole(int inputFd, int outputFd) {
@@ -27,6 +28,7 @@ void ResetConsole(int inputFd, int outputFd) {
   ResetStreamOutput();
   ResetRenderer();
   SetTerminalAway(false);
+  ResetTerminalCharset();
 }
 
 void StartConsole() {
@@ -39,6 +41,9 @@ void StartConsole() {
   streams.outputIsTerminal = screen && drawable;
   streams.inputIsTerminal = keyboard && streams.outputIsTerminal;
   streams.terminalEchoes = keyboard && screen && !drawable;
+  // A terminal that the screen is drawn on is read and written in its
+  // locale's character set; a plain stream stays UTF-8.
+  if (streams.outputIsTerminal) ReadTerminalCharset();
   if (streams.inputIsTerminal || streams.outputIsTerminal) {
     InstallSignalEvents();
     SaveTerminalSettings();

@@ -8,6 +8,7 @@
 #include "console/run_time_error.h"
 #include "console/signal_events.h"
 #include "console/stream_io.h"
+#include "console/terminal_charset.h"
 #include "console/terminal_mode.h"
 
 namespace {
@@ -29,7 +30,8 @@ bool droppingSequence = false;
 // Decodes a key from the pending bytes and takes its bytes away; false when
 // they are the start of a longer sequence and `complete` is false.
 bool TakePendingKey(bool complete, Key& key) {
-  const std::size_t used = DecodeKey(pending, pendingLength, complete, TerminalErase(), key);
+  const std::size_t used =
+      DecodeKey(pending, pendingLength, complete, TerminalErase(), key, TerminalCharset());
   if (used == 0) return false;
   pendingLength -= used;
   std::memmove(pending, pending + used, pendingLength);

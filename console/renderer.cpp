@@ -7,6 +7,7 @@
 #include "console/code_page.h"
 #include "console/console_state.h"
 #include "console/stream_io.h"
+#include "console/terminal_charset.h"
 #include "console/terminal_mode.h"
 
 namespace {
@@ -79,14 +80,6 @@ void MoveTo(std::string& out, int row, int column) {
   shownColumn = column;
 }
 
-void AppendGlyph(std::string& out, unsigned char code) {
-  if (code >= 32 && code < 127) {
-    out += static_cast<char>(code);
-  } else {
-    out += GlyphUtf8(code);
-  }
-}
-
 void ClearTerminal(std::string& out) {
   out += "\x1b[H\x1b[2J";
   std::memset(shown, kBlank, sizeof shown);
@@ -120,10 +113,10 @@ void DrawRow(std::string& out, int row, const unsigned char* wanted) {
       if (wanted[next] != have[next]) end = next;
     }
     MoveTo(out, row, column + 1);
-    for (int c = column; c <= end; ++c) {
-      AppendGlyph(out, wanted[c]);
-      have[c] = wanted[c];
-    }
+    const std::string_view cells(reinterpret_cast<const char*>(wanted) + column,
+                                 static_cast<std::size_t>(end - column + 1));
+    WriteGlyphs(cells, TerminalCharset(), [&](std::string_view piece) { out += piece; });
+    std::memcpy(have + column, wanted + column, cells.size());
     shownColumn = end + 2;
     column = end + 1;
   }

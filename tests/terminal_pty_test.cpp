@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/process.h"
 #include "support/terminal_interpreter.h"
@@ -103,7 +104,8 @@ class HeldTerminal : public testing::Test {
 
   // Runs rurovi on a new pseudo-terminal of 80 x 25, as the session's only
   // process, or as a job of the job shell, which leads the session then.
-  void Launch(bool asJob) {
+  // `environment`: more variables for the program ("NAME=value").
+  void Launch(bool asJob, const std::vector<std::string>& environment = {}) {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
@@ -122,6 +124,7 @@ class HeldTerminal : public testing::Test {
       close(master_);
       close(slave_);
       setenv("TERM", "xterm-256color", 1);
+      for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
       if (chdir(dir_.c_str()) != 0) _exit(126);
       const std::string binary = support::RuroviBinary();
       if (asJob) {
@@ -314,6 +317,71 @@ TEST_F(HeldJob, AStopDuringABlockedDraw) {
     Drain();
     return waitpid(pid_, nullptr, WNOHANG) == pid_ && (pid_ = -1) < 0;
   }));
+}
+
+// Reads what the program writes until `done` holds for all of it and the
+// program waits for a key again.
+std::string ReadUntil(int master, pid_t program, const std::function<bool(const std::string&)>& done) {
+  std::string bytes;
+  WaitUntil([&] {
+    char chunk[4096];
+    ssize_t got = 0;
+    while ((got = read(master, chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<std::size_t>(got));
+    return done(bytes) && WaitingForAKey(program);
+  });
+  return bytes;
+}
+
+bool Holds(const std::string& bytes, const std::string& part) {
+  return bytes.find(part) != std::string::npos;
+}
+
+// A terminal in an ISO-8859-1 locale: typed bytes are that set's characters
+// and glyphs are written as its bytes, '?' for one that it lacks (the
+// picture of Ctrl+A); nothing of it is UTF-8.
+class Latin1Terminal : public HeldTerminal {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/rurovi-locale-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    locales_ = pattern;
+    const std::string command =
+        "localedef --no-archive -i en_US -f ISO-8859-1 '" + locales_ + "/en_US.ISO-8859-1' > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef cannot build an ISO-8859-1 locale";
+    locpath_ = "LOCPATH=" + locales_;
+    Launch(false, {locpath_, "LC_ALL=en_US.ISO-8859-1"});
+  }
+  void TearDown() override {
+    HeldTerminal::TearDown();
+    std::filesystem::remove_all(locales_);
+  }
+  std::string locales_;
+  std::string locpath_;
+};
+
+TEST_F(Latin1Terminal, ReadsAndWritesTheSetsBytes) {
+  const std::string menu =
+      ReadUntil(master_, program_, [](const std::string& b) { return Holds(b, "QUALE"); });
+  ASSERT_TRUE(Holds(menu, "QUALE <1,2,3,0> ?")) << support::Visible(menu);
+  // é, à, Ctrl+A typed: the entry shows é, à and the picture ☺.
+  ASSERT_EQ(write(master_, "\xe9\xe0\x01", 3), 3);
+  const std::string typed =
+      ReadUntil(master_, program_, [](const std::string& b) { return Holds(b, "\xe9\xe0?"); });
+  EXPECT_TRUE(Holds(typed, "\xe9\xe0?")) << support::Visible(typed);
+  for (const char c : menu + typed) {
+    EXPECT_FALSE(static_cast<unsigned char>(c) >= 0x80 && c != '\xe9' && c != '\xe0')
+        << "a byte of another set: " << support::Visible(menu + typed);
+  }
+}
+
+// In a UTF-8 locale a byte that is no UTF-8 is its ISO-8859-1 character: a
+// lone 0xE9 types é, written back in UTF-8.
+TEST_F(HeldTerminal, ALoneLatin1ByteTypesItsCharacter) {
+  ReadUntil(master_, program_, [](const std::string& b) { return Holds(b, "QUALE"); });
+  ASSERT_EQ(write(master_, "\xe9", 1), 1);
+  const std::string typed =
+      ReadUntil(master_, program_, [](const std::string& b) { return Holds(b, "\xc3\xa9"); });
+  EXPECT_TRUE(Holds(typed, "\xc3\xa9")) << support::Visible(typed);
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+#include "console/terminal_charset.h"
+
+#include <langinfo.h>
+
+#include <clocale>
+#include <string>
+
+namespace {
+
+Charset charset = Charset::Utf8;
+
+}  // namespace
+
+Charset TerminalCharset() { return charset; }
+
+Charset CharsetOfCodeset(std::string_view codeset) {
+  std::string name;
+  for (const char c : codeset) {
+    if (c == '-' || c == '_') continue;
+    name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  }
+  if (name == "ISO88591" || name == "LATIN1") return Charset::Latin1;
+  if (name == "ISO885915" || name == "LATIN9") return Charset::Latin9;
+  return Charset::Utf8;
+}
+
+void ReadTerminalCharset() {
+  charset = Charset::Utf8;
+  if (std::setlocale(LC_CTYPE, "") == nullptr) return;
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset != nullptr) charset = CharsetOfCodeset(codeset);
+  std::setlocale(LC_CTYPE, "C");
+}
+
+void ResetTerminalCharset() { charset = Charset::Utf8; }
