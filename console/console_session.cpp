@@ -15,8 +15,16 @@
 #include "console/signal_events.h"
 #include "console/stream_io.h"
 #include "console/stream_output.h"
+#include "console/terminal_answers.h"
 #include "console/terminal_charset.h"
 #include "console/terminal_mode.h"
+
+namespace {
+
+// How long the end waits for the terminal's answers still awaited.
+constexpr int kAnswersAtTheEndMs = 500;
+
+}  // namespace
 
 void ResetConsole(int inputFd, int outputFd) {
   ResetScreen();
@@ -29,6 +37,7 @@ void ResetConsole(int inputFd, int outputFd) {
   ResetRenderer();
   SetTerminalAway(false);
   ResetTerminalCharset();
+  ResetTerminalAnswers();
 }
 
 void StartConsole() {
@@ -51,7 +60,12 @@ void StartConsole() {
     // brings the program to the foreground and continues it.
     if (!TakeRawMode()) SetTerminalAway(true);
   }
-  if (streams.outputIsTerminal && !TerminalAway()) TakeTerminalOutput();
+  if (streams.outputIsTerminal && !TerminalAway()) {
+    TakeTerminalOutput();
+    // The cursor's shape, to give it back at the end; the answers come with
+    // the keys, and nothing waits for them.
+    if (streams.inputIsTerminal) QueueOutput(AskCursorShape());
+  }
 }
 
 int FinishOutput(int status) {
@@ -71,6 +85,8 @@ int StopConsole(int status, bool bySignal) {
   } catch (const RunTimeError& error) {
     status = ReportLostOutput(error);
   }
+  // Answers still on their way would reach the shell as typed text.
+  if (terminal) AwaitTerminalAnswers(kAnswersAtTheEndMs);
   if (terminal) {
     ReleaseTerminal(bySignal ? GiveBack::FreshLine : GiveBack::AtCursor);
     RemoveSignalEvents();

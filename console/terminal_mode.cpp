@@ -9,6 +9,7 @@
 
 #include "console/console_state.h"
 #include "console/stream_io.h"
+#include "console/terminal_answers.h"
 
 namespace {
 
@@ -147,7 +148,12 @@ void GiveBackTerminal(GiveBack where) {
         AppendText(bytes, at, "H\r\n");
       }
     }
-    AppendText(bytes, at, "\x1b[0 q\x1b[?25h");
+    // The cursor's shape as the terminal told it at the start, else the
+    // terminal's default.
+    const int shape = ToldCursorShape();
+    AppendText(bytes, at, "\x1b[");
+    AppendDigits(bytes, at, shape >= 0 ? shape : 0);
+    AppendText(bytes, at, " q\x1b[?25h");
     // A terminal that reads nothing more does not hold up the end or the stop.
     WriteWithin(streams.outputFd, std::string_view(bytes, at), kGiveBackMs);
   }

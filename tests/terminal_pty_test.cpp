@@ -11,12 +11,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -51,15 +53,27 @@ Call CallOf(pid_t pid) {
   return call;
 }
 
-// The bytes a process has written so far.
-unsigned long long BytesWritten(pid_t pid) {
+// A counter of /proc/<pid>/io: "wchar:", the bytes a process has written so
+// far, or "rchar:", those it has read.
+unsigned long long IoCount(pid_t pid, const std::string& counter) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/io");
   std::string name;
   unsigned long long value = 0;
   while (in >> name >> value) {
-    if (name == "wchar:") return value;
+    if (name == counter) return value;
   }
   return 0;
+}
+
+unsigned long long BytesWritten(pid_t pid) { return IoCount(pid, "wchar:"); }
+unsigned long long BytesRead(pid_t pid) { return IoCount(pid, "rchar:"); }
+
+// The process has ended (it may wait to be reaped).
+bool Ended(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z';
 }
 
 // Blocked in a write: a draw that the terminal does not take.
@@ -105,7 +119,8 @@ class HeldTerminal : public testing::Test {
   // Runs rurovi on a new pseudo-terminal of 80 x 25, as the session's only
   // process, or as a job of the job shell, which leads the session then.
   // `environment`: more variables for the program ("NAME=value").
-  void Launch(bool asJob, const std::vector<std::string>& environment = {}) {
+  // `jobOption`: an option for the job shell.
+  void Launch(bool asJob, const std::vector<std::string>& environment = {}, const char* jobOption = nullptr) {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
@@ -128,7 +143,11 @@ class HeldTerminal : public testing::Test {
       if (chdir(dir_.c_str()) != 0) _exit(126);
       const std::string binary = support::RuroviBinary();
       if (asJob) {
-        execl(JOB_SHELL, JOB_SHELL, binary.c_str(), static_cast<char*>(nullptr));
+        if (jobOption != nullptr) {
+          execl(JOB_SHELL, JOB_SHELL, jobOption, binary.c_str(), static_cast<char*>(nullptr));
+        } else {
+          execl(JOB_SHELL, JOB_SHELL, binary.c_str(), static_cast<char*>(nullptr));
+        }
       } else {
         execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
       }
@@ -382,6 +401,116 @@ TEST_F(HeldTerminal, ALoneLatin1ByteTypesItsCharacter) {
   const std::string typed =
       ReadUntil(master_, program_, [](const std::string& b) { return Holds(b, "\xc3\xa9"); });
   EXPECT_TRUE(Holds(typed, "\xc3\xa9")) << support::Visible(typed);
+}
+
+const std::string kQuestion = "\x1bP$q q\x1b\\\x1b[c";
+
+// Writes `bytes` to the terminal and waits until the program has read them.
+bool TypeAndWaitUntilRead(int master, pid_t program, const std::string& bytes) {
+  const unsigned long long before = BytesRead(program);
+  if (write(master, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return false;
+  return WaitUntil([&] { return BytesRead(program) >= before + bytes.size() || Ended(program); });
+}
+
+// The cursor's shape is asked at the start, after the set-up and before the
+// first clear, and without waiting for the answer; the shape the terminal
+// tells is given back at the end, and a terminal that tells none (it answers
+// the device attributes only, or calls the request invalid) gets ESC [ 0 q.
+TEST_F(HeldTerminal, TheToldCursorShapeIsGivenBack) {
+  struct Case {
+    const char* answer;
+    const char* restored;
+  };
+  const Case cases[] = {
+      {"\x1bP1$r6 q\x1b\\\x1b[?64;1;2c", "\x1b[6 q"},  // a steady bar
+      {"\x1bP0$r2 q\x1b\\\x1b[?62c", "\x1b[2 q"},      // the flag older terminals give
+      {"\x1b[?1;2c", "\x1b[0 q"},                      // no answer to the shape
+      {"\x1bP0$r\x1b\\\x1b[?62c", "\x1b[0 q"},         // the request called invalid
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(support::Visible(c.answer));
+    const std::string start =
+        ReadUntil(master_, program_, [](const std::string& b) { return Holds(b, "QUALE"); });
+    EXPECT_TRUE(Holds(start, "\x1b[?25l" + kQuestion + "\x1b[H\x1b[2J")) << support::Visible(start);
+    ASSERT_TRUE(TypeAndWaitUntilRead(master_, program_, c.answer + std::string("0\r")));
+    std::string end;
+    EXPECT_TRUE(WaitUntil([&] {
+      end += Drain();
+      return waitpid(pid_, nullptr, WNOHANG) == pid_ && (pid_ = -1) < 0;
+    }));
+    end += Drain();
+    const std::string giveBack = std::string(c.restored) + "\x1b[?25h";
+    EXPECT_EQ(end.substr(end.size() - std::min(end.size(), giveBack.size())), giveBack)
+        << support::Visible(end);
+    EXPECT_FALSE(Holds(end, "$r") || Holds(end, ";2c") || Holds(end, "62c"))
+        << "an answer reached the entry: " << support::Visible(end);
+    TearDown();
+    Launch(false);
+  }
+}
+
+// Answers that come in the middle of typing, each split across two reads,
+// never reach the entry: the keys around them are typed as they are.
+TEST_F(HeldTerminal, AnswersAmidTypingAreNoKeys) {
+  const std::string start =
+      ReadUntil(master_, program_, [](const std::string& b) { return Holds(b, "QUALE"); });
+  for (const std::string part : {"1", "\x1bP1$r", "4 q\x1b\\", "2", "\x1b[?6", "2;22c", "3"}) {
+    ASSERT_TRUE(TypeAndWaitUntilRead(master_, program_, part)) << support::Visible(part);
+  }
+  const std::string clear = "\x1b[H\x1b[2J";
+  const std::string bytes =
+      start + ReadUntil(master_, program_, [](const std::string& b) { return Holds(b, "3"); });
+  ASSERT_TRUE(Holds(bytes, clear)) << support::Visible(bytes);
+  support::TerminalInterpreter terminal(25, 80);
+  terminal.Feed(bytes.substr(bytes.find(clear)));
+  std::string row14;
+  for (int c = 1; c <= 80; ++c) row14 += static_cast<char>(terminal.Cell(14, c));
+  row14.erase(row14.find_last_not_of(' ') + 1);
+  EXPECT_EQ(row14, "QUALE <1,2,3,0> ? 123");
+  EXPECT_EQ(terminal.Faults(), std::vector<std::string>{});
+  // The shape told amid the typing is the one given back.
+  ASSERT_EQ(write(master_,
+                  "\x15"
+                  "0\r",
+                  3),
+            3);
+  std::string end;
+  EXPECT_TRUE(WaitUntil([&] {
+    end += Drain();
+    return waitpid(pid_, nullptr, WNOHANG) == pid_ && (pid_ = -1) < 0;
+  }));
+  end += Drain();
+  EXPECT_TRUE(Holds(end, "\x1b[4 q\x1b[?25h")) << support::Visible(end);
+}
+
+class HeldJobWithShell : public HeldTerminal {
+ protected:
+  void SetUp() override { Launch(true, {}, "--left"); }
+};
+
+// "0" typed before the terminal has answered: the end waits a little for the
+// answers, so that they do not reach the shell as typed text.
+TEST_F(HeldJobWithShell, LateAnswersDoNotReachTheShell) {
+  ReadUntil(master_, program_, [](const std::string& b) { return Holds(b, "QUALE"); });
+  ASSERT_TRUE(TypeAndWaitUntilRead(master_, program_, "0\r"));
+  // The last frame, the cleared screen, is drawn; then the answers come.
+  std::string bytes;
+  ASSERT_TRUE(WaitUntil([&] {
+    bytes += Drain();
+    return Holds(bytes, "\x1b[H\x1b[2J");
+  }));
+  const std::string answers = "\x1bP1$r2 q\x1b\\\x1b[?1;2c";
+  ASSERT_EQ(write(master_, answers.data(), answers.size()), static_cast<ssize_t>(answers.size()));
+  EXPECT_TRUE(WaitUntil([&] {
+    Drain();
+    return Ended(program_);
+  }));
+  WriteFile(dir_ + "/read-left", "\n");
+  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(dir_ + "/left"); }));
+  std::ifstream in(dir_ + "/left");
+  const std::string left((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(support::Visible(left), "");
+  EXPECT_EQ(WaitForExit(), std::optional<int>(0));
 }
 
 }  // namespace

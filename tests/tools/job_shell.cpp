@@ -9,11 +9,15 @@
 // the background, as "program &" does, and the shell writes "background";
 // the file "fg" brings it to the foreground. At the job's end, in the
 // foreground or in the background, the shell exits with its status; a job
-// stopped in the background is marked with the file "stopped". The job's process id goes into the
+// stopped in the background is marked with the file "stopped". With --left
+// the shell, after the job's end, waits for the file "read-left" and then
+// writes into "left" what the terminal holds for it to read: what the job
+// left behind as typed text. The job's process id goes into the
 // file "pid", the terminal's name into "tty".
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -53,9 +57,29 @@ int BringToForegroundOnFg(pid_t job) {
 
 }  // namespace
 
+// What the terminal holds for the shell to read, read at once.
+void WriteWhatIsLeft() {
+  while (!Exists("read-left")) usleep(20000);
+  termios settings{};
+  tcgetattr(STDIN_FILENO, &settings);
+  settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  settings.c_cc[VMIN] = 0;
+  settings.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+  char bytes[256];
+  const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (FILE* left = std::fopen("left", "w")) {
+    if (got > 0) std::fwrite(bytes, 1, static_cast<std::size_t>(got), left);
+    std::fclose(left);
+  }
+}
+
 int main(int argc, char** argv) {
-  const bool background = argc > 1 && std::strcmp(argv[1], "--background") == 0;
-  if (background) {
+  bool background = false;
+  bool left = false;
+  while (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
+    background = background || std::strcmp(argv[1], "--background") == 0;
+    left = left || std::strcmp(argv[1], "--left") == 0;
     --argc;
     ++argv;
   }
@@ -114,7 +138,10 @@ int main(int argc, char** argv) {
       }
       continue;
     }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    if (WIFEXITED(status) || WIFSIGNALED(status)) {
+      tcsetpgrp(STDIN_FILENO, getpgrp());
+      if (left) WriteWhatIsLeft();
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
   }
 }
