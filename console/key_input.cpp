@@ -24,6 +24,7 @@ constexpr int kAwayCheckMs = 20;
 // The most output kept back while more input is already waiting.
 constexpr std::size_t kHeldOutput = 4096;
 
+constexpr unsigned char kEscapeByte = 27;
 // How long the rest of a terminal's answer is waited for once it has begun.
 constexpr int kAnswerDelayMs = 1000;
 
@@ -61,6 +62,14 @@ void TakePendingAnswers(bool complete) {
 bool TakePendingKey(bool complete, Key& key) {
   TakePendingAnswers(complete);
   if (answerUnderWay || pendingLength == 0) return false;
+  // An answer right after the Esc key: the Esc is a key of its own, not Alt
+  // with the answer.
+  if (pending[0] == kEscapeByte && pendingLength > 1 &&
+      TakeTerminalAnswer(pending + 1, pendingLength - 1).scan != AnswerScan::None) {
+    key = Key{KeyId::Byte, kEscapeByte, 0};
+    DropPending(1);
+    return true;
+  }
   const std::size_t used =
       DecodeKey(pending, pendingLength, complete, TerminalErase(), key, TerminalCharset());
   if (used == 0) return false;

@@ -468,6 +468,16 @@ TEST_F(HeldTerminal, AnswersAmidTypingAreNoKeys) {
   row14.erase(row14.find_last_not_of(' ') + 1);
   EXPECT_EQ(row14, "QUALE <1,2,3,0> ? 123");
   EXPECT_EQ(terminal.Faults(), std::vector<std::string>{});
+  // An answer right after the Esc key: Esc erases the entry, and only the 4
+  // after it is typed.
+  ASSERT_TRUE(TypeAndWaitUntilRead(master_, program_, "\x1b\x1b[?1;2c"));
+  ASSERT_TRUE(TypeAndWaitUntilRead(master_, program_, "4"));
+  const std::string more = ReadUntil(master_, program_, [](const std::string& b) { return Holds(b, "4"); });
+  terminal.Feed(more);
+  row14.clear();
+  for (int c = 1; c <= 80; ++c) row14 += static_cast<char>(terminal.Cell(14, c));
+  row14.erase(row14.find_last_not_of(' ') + 1);
+  EXPECT_EQ(row14, "QUALE <1,2,3,0> ? 4");
   // The shape told amid the typing is the one given back.
   ASSERT_EQ(write(master_,
                   "\x15"
