@@ -502,13 +502,9 @@ class HeldJobWithShell : public HeldTerminal {
 // answers, so that they do not reach the shell as typed text.
 TEST_F(HeldJobWithShell, LateAnswersDoNotReachTheShell) {
   ReadUntil(master_, program_, [](const std::string& b) { return Holds(b, "QUALE"); });
+  // The answers come once the program has read the "0" and its Enter, and
+  // reads no more keys.
   ASSERT_TRUE(TypeAndWaitUntilRead(master_, program_, "0\r"));
-  // The last frame, the cleared screen, is drawn; then the answers come.
-  std::string bytes;
-  ASSERT_TRUE(WaitUntil([&] {
-    bytes += Drain();
-    return Holds(bytes, "\x1b[H\x1b[2J");
-  }));
   const std::string answers = "\x1bP1$r2 q\x1b\\\x1b[?1;2c";
   ASSERT_EQ(write(master_, answers.data(), answers.size()), static_cast<ssize_t>(answers.size()));
   EXPECT_TRUE(WaitUntil([&] {

@@ -68,9 +68,11 @@ void WriteWhatIsLeft() {
   tcsetattr(STDIN_FILENO, TCSANOW, &settings);
   char bytes[256];
   const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
-  if (FILE* left = std::fopen("left", "w")) {
+  // Written under its final name at once, so that its presence means it is whole.
+  if (FILE* left = std::fopen("left.part", "w")) {
     if (got > 0) std::fwrite(bytes, 1, static_cast<std::size_t>(got), left);
     std::fclose(left);
+    std::rename("left.part", "left");
   }
 }
 
