@@ -98,6 +98,26 @@ bool WaitUntil(const std::function<bool()>& done) {
   return false;
 }
 
+// Reads what the program writes until `done` holds for all of it and the
+// program waits for a key again.
+// With `reached`, whether it held before the deadline.
+std::string ReadUntil(int master, pid_t program, const std::function<bool(const std::string&)>& done,
+                      bool* reached = nullptr) {
+  std::string bytes;
+  const bool held = WaitUntil([&] {
+    char chunk[4096];
+    ssize_t got = 0;
+    while ((got = read(master, chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<std::size_t>(got));
+    return done(bytes) && WaitingForAKey(program);
+  });
+  if (reached != nullptr) *reached = held;
+  return bytes;
+}
+
+bool Holds(const std::string& bytes, const std::string& part) {
+  return bytes.find(part) != std::string::npos;
+}
+
 // Writes a file for the job shell under its final name at once.
 void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream(path + ".part") << text;
@@ -213,6 +233,17 @@ class HeldTerminal : public testing::Test {
     return blocked;
   }
 
+  // Blocks a draw, sends the signal, and expects the end with 128 + its
+  // number and the terminal's settings as they were at the start.
+  void EndsBySignalDuringABlockedDraw(int signalNumber) {
+    ASSERT_TRUE(BlockADraw()) << "no draw ever blocked";
+    ASSERT_EQ(kill(program_, signalNumber), 0);
+    EXPECT_EQ(WaitForExit(), std::optional<int>(128 + signalNumber));
+    termios after{};
+    ASSERT_EQ(tcgetattr(slave_, &after), 0);
+    EXPECT_TRUE(SameSettings(after, initial_));
+  }
+
   // The exit status of the session's first process once it has ended.
   std::optional<int> WaitForExit() {
     int status = 0;
@@ -243,12 +274,10 @@ TEST_F(HeldTerminal, AResizeDuringADrawIsDrawn) {
   // Read everything until the program has drawn for the new size and waits
   // for a key again.
   const std::string setup = "\x1b[1;20r";
-  std::string bytes;
-  EXPECT_TRUE(WaitUntil([&] {
-    const std::string more = Drain();
-    bytes += more;
-    return bytes.find(setup) != std::string::npos && more.empty() && WaitingForAKey(program_);
-  }));
+  bool drawn = false;
+  const std::string bytes = ReadUntil(
+      master_, program_, [&](const std::string& b) { return Holds(b, setup); }, &drawn);
+  EXPECT_TRUE(drawn);
   // From the last setup for 20 rows on, the terminal shows the screen cut to
   // 60 columns and 20 rows.
   const std::size_t from = bytes.rfind(setup);
@@ -279,14 +308,7 @@ TEST_F(HeldTerminal, AResizeDuringADrawIsDrawn) {
 // program ends with 128 + the signal's number, the terminal's settings given
 // back, without anything of the terminal read; the bytes it cannot take are
 // dropped.
-TEST_F(HeldTerminal, AnEndSignalDuringABlockedDraw) {
-  ASSERT_TRUE(BlockADraw()) << "no draw ever blocked";
-  ASSERT_EQ(kill(program_, SIGTERM), 0);
-  EXPECT_EQ(WaitForExit(), std::optional<int>(128 + SIGTERM));
-  termios after{};
-  ASSERT_EQ(tcgetattr(slave_, &after), 0);
-  EXPECT_TRUE(SameSettings(after, initial_));
-}
+TEST_F(HeldTerminal, AnEndSignalDuringABlockedDraw) { EndsBySignalDuringABlockedDraw(SIGTERM); }
 
 class HeldJob : public HeldTerminal {
  protected:
@@ -296,12 +318,7 @@ class HeldJob : public HeldTerminal {
 // The same as a job of a job-control shell, with SIGTERM, SIGHUP and SIGINT.
 TEST_F(HeldJob, EndSignalsDuringABlockedDraw) {
   for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
-    ASSERT_TRUE(BlockADraw()) << "no draw ever blocked";
-    ASSERT_EQ(kill(program_, signalNumber), 0);
-    EXPECT_EQ(WaitForExit(), std::optional<int>(128 + signalNumber));
-    termios after{};
-    ASSERT_EQ(tcgetattr(slave_, &after), 0);
-    EXPECT_TRUE(SameSettings(after, initial_));
+    EndsBySignalDuringABlockedDraw(signalNumber);
     TearDown();
     Launch(true);
   }
@@ -320,12 +337,10 @@ TEST_F(HeldJob, AStopDuringABlockedDraw) {
   Drain();  // the reader resumes
   WriteFile(dir_ + "/resume", "fg\n");
   const std::string clear = "\x1b[H\x1b[2J";
-  std::string bytes;
-  ASSERT_TRUE(WaitUntil([&] {
-    const std::string more = Drain();
-    bytes += more;
-    return bytes.find(clear) != std::string::npos && more.empty() && WaitingForAKey(program_);
-  }));
+  bool drawn = false;
+  const std::string bytes = ReadUntil(
+      master_, program_, [&](const std::string& b) { return Holds(b, clear); }, &drawn);
+  ASSERT_TRUE(drawn);
   support::TerminalInterpreter terminal(25, 80);
   terminal.Feed(bytes.substr(bytes.rfind(clear)));
   std::string row14;
@@ -336,23 +351,6 @@ TEST_F(HeldJob, AStopDuringABlockedDraw) {
     Drain();
     return waitpid(pid_, nullptr, WNOHANG) == pid_ && (pid_ = -1) < 0;
   }));
-}
-
-// Reads what the program writes until `done` holds for all of it and the
-// program waits for a key again.
-std::string ReadUntil(int master, pid_t program, const std::function<bool(const std::string&)>& done) {
-  std::string bytes;
-  WaitUntil([&] {
-    char chunk[4096];
-    ssize_t got = 0;
-    while ((got = read(master, chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<std::size_t>(got));
-    return done(bytes) && WaitingForAKey(program);
-  });
-  return bytes;
-}
-
-bool Holds(const std::string& bytes, const std::string& part) {
-  return bytes.find(part) != std::string::npos;
 }
 
 // A terminal in an ISO-8859-1 locale: typed bytes are that set's characters
