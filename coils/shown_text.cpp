@@ -2,36 +2,17 @@
 
 #include <cstddef>
 
+#include "console/utf8.h"
+
 namespace {
 
 // The length of the UTF-8 sequence of a printable character that starts
 // `text`, or 0 when it starts with anything else: an invalid or overlong
 // sequence, a surrogate, or a C1 control (which a terminal may obey).
 std::size_t PrintableUtf8Length(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = 0;
-  char32_t code = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0Fu;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07u;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0u) != 0x80u) return 0;
-    code = (code << 6) | (next & 0x3Fu);
-  }
-  const char32_t smallest = length == 2 ? 0xA0 : length == 3 ? 0x800 : 0x10000;
-  if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  return length;
+  const Utf8Character character =
+      DecodeUtf8(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  return character.status == Utf8Status::Character && character.codePoint >= 0xA0 ? character.length : 0;
 }
 
 }  // namespace

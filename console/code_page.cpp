@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "console/utf8.h"
+
 namespace {
 
 // The glyph of every byte, as a Unicode code point. Byte 0 shows as a blank
@@ -284,27 +286,62 @@ struct GlyphTexts {
 constexpr GlyphTexts EncodeGlyphs() {
   GlyphTexts texts{};
   for (std::size_t i = 0; i < kGlyphs.size(); ++i) {
-    const std::uint32_t c = kGlyphs[i];
-    char* out = texts.text[i];
-    if (c < 0x80) {
-      out[0] = static_cast<char>(c);
-      texts.size[i] = 1;
-    } else if (c < 0x800) {
-      out[0] = static_cast<char>(0xC0 | (c >> 6));
-      out[1] = static_cast<char>(0x80 | (c & 0x3F));
-      texts.size[i] = 2;
-    } else {
-      // The code page has nothing beyond the Basic Multilingual Plane.
-      out[0] = static_cast<char>(0xE0 | (c >> 12));
-      out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out[2] = static_cast<char>(0x80 | (c & 0x3F));
-      texts.size[i] = 3;
-    }
+    texts.size[i] = static_cast<unsigned char>(EncodeUtf8(kGlyphs[i], texts.text[i]));
   }
   return texts;
 }
 
 constexpr GlyphTexts kGlyphTexts = EncodeGlyphs();
+
+// ISO-8859-15 differs from ISO-8859-1 in eight places.
+struct Latin9Place {
+  unsigned char byte;
+  char32_t codePoint;  // in ISO-8859-15; ISO-8859-1 has the byte's own
+};
+constexpr Latin9Place kLatin9Places[] = {
+    {0xA4, U'€'}, {0xA6, U'Š'}, {0xA8, U'š'}, {0xB4, U'Ž'},
+    {0xB8, U'ž'}, {0xBC, U'Œ'}, {0xBD, U'œ'}, {0xBE, U'Ÿ'},
+};
+
+constexpr char32_t OneByteCodePoint(unsigned char byte, Charset charset) {
+  if (charset == Charset::Latin9) {
+    for (const Latin9Place& place : kLatin9Places) {
+      if (place.byte == byte) return place.codePoint;
+    }
+  }
+  return byte;
+}
+
+// The byte of `codePoint` in a one-byte set, or '?' when the set lacks it.
+constexpr char OneByteOf(char32_t codePoint, Charset charset) {
+  if (codePoint >= 0x20 && codePoint <= 0x7E) return static_cast<char>(codePoint);
+  for (unsigned byte = 0xA0; byte <= 0xFF; ++byte) {
+    if (OneByteCodePoint(static_cast<unsigned char>(byte), charset) == codePoint) {
+      return static_cast<char>(byte);
+    }
+  }
+  return '?';
+}
+
+// The glyph of every byte in the one-byte sets, found once when the program is built.
+struct OneByteGlyphs {
+  char latin1[256];
+  char latin9[256];
+};
+
+constexpr OneByteGlyphs MapOneByteGlyphs() {
+  OneByteGlyphs glyphs{};
+  for (std::size_t i = 0; i < kGlyphs.size(); ++i) {
+    glyphs.latin1[i] = OneByteOf(kGlyphs[i], Charset::Latin1);
+    glyphs.latin9[i] = OneByteOf(kGlyphs[i], Charset::Latin9);
+  }
+  return glyphs;
+}
+
+constexpr OneByteGlyphs kOneByteGlyphs = MapOneByteGlyphs();
+static_assert(kOneByteGlyphs.latin1[0] == ' ' && kOneByteGlyphs.latin1[130] == '\xE9' &&
+                  kOneByteGlyphs.latin1[1] == '?' && kOneByteGlyphs.latin9[171] == '?',
+              "é is 0xE9, a picture of a control code and, in ISO-8859-15, ½ are missing");
 
 // The glyphs of bytes 128 to 255 sorted by code point, for the way back from
 // a typed character to its byte. The pictures of the control codes are left
@@ -337,6 +374,19 @@ static_assert(GlyphsAreDistinct(), "every glyph of bytes 128 to 255 is shown by 
 }  // namespace
 
 std::string_view GlyphUtf8(unsigned char code) { return {kGlyphTexts.text[code], kGlyphTexts.size[code]}; }
+
+std::string_view GlyphBytes(unsigned char code, Charset charset) {
+  switch (charset) {
+    case Charset::Utf8: return GlyphUtf8(code);
+    case Charset::Latin1: return {&kOneByteGlyphs.latin1[code], 1};
+    case Charset::Latin9: return {&kOneByteGlyphs.latin9[code], 1};
+  }
+  return GlyphUtf8(code);
+}
+
+char32_t CharsetCodePoint(unsigned char byte, Charset charset) {
+  return charset == Charset::Utf8 ? byte : OneByteCodePoint(byte, charset);
+}
 
 int CodePageByte(char32_t codePoint) {
   if (codePoint >= 0x20 && codePoint <= 0x7E) return static_cast<int>(codePoint);

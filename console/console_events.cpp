@@ -4,6 +4,8 @@
 #include "console/renderer.h"
 #include "console/run_time_error.h"
 #include "console/signal_events.h"
+#include "console/stream_io.h"
+#include "console/terminal_answers.h"
 #include "console/terminal_mode.h"
 
 namespace {
@@ -18,6 +20,8 @@ void TakeTerminalAgain() {
   SetTerminalAway(false);
   if (streams.outputIsTerminal) {
     TakeTerminalOutput();
+    // Started in the background: the question of the start is asked now.
+    if (streams.inputIsTerminal) QueueOutput(AskCursorShape());
     DrawScreen();
   }
 }

@@ -10,7 +10,16 @@
 #include "console/standard_streams.h"
 #include "console/stream_io.h"
 #include "console/stream_output.h"
+#include "console/terminal_answers.h"
+#include "console/terminal_charset.h"
 #include "console/terminal_mode.h"
+
+namespace {
+
+// How long the end waits for the terminal's answers still awaited.
+constexpr int kAnswersAtTheEndMs = 500;
+
+}  // namespace
 
 void ResetConsole(int inputFd, int outputFd) {
   ResetScreen();
@@ -22,6 +31,8 @@ void ResetConsole(int inputFd, int outputFd) {
   ResetStreamOutput();
   ResetRenderer();
   SetTerminalAway(false);
+  ResetTerminalCharset();
+  ResetTerminalAnswers();
 }
 
 void StartConsole() {
@@ -33,6 +44,9 @@ void StartConsole() {
   streams.outputIsTerminal = screen && drawable;
   streams.inputIsTerminal = keyboard && streams.outputIsTerminal;
   streams.terminalEchoes = keyboard && screen && !drawable;
+  // A terminal that the screen is drawn on is read and written in its
+  // locale's character set; a plain stream stays UTF-8.
+  if (streams.outputIsTerminal) ReadTerminalCharset();
   if (streams.inputIsTerminal || streams.outputIsTerminal) {
     InstallSignalEvents();
     SaveTerminalSettings();
@@ -40,7 +54,12 @@ void StartConsole() {
     // brings the program to the foreground and continues it.
     if (!TakeRawMode()) SetTerminalAway(true);
   }
-  if (streams.outputIsTerminal && !TerminalAway()) TakeTerminalOutput();
+  if (streams.outputIsTerminal && !TerminalAway()) {
+    TakeTerminalOutput();
+    // The cursor's shape, to give it back at the end; the answers come with
+    // the keys, and nothing waits for them.
+    if (streams.inputIsTerminal && TerminalTellsCursorShape()) QueueOutput(AskCursorShape());
+  }
 }
 
 int FinishOutput(int status) {
@@ -60,6 +79,8 @@ int StopConsole(int status, bool bySignal) {
   } catch (const RunTimeError& error) {
     status = ReportLostOutput(error);
   }
+  // Answers still on their way would reach the shell as typed text.
+  if (terminal) AwaitTerminalAnswers(kAnswersAtTheEndMs);
   if (terminal) {
     ReleaseTerminal(bySignal ? GiveBack::FreshLine : GiveBack::AtCursor);
     RemoveSignalEvents();

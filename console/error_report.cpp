@@ -30,10 +30,7 @@ std::string ReportText(const RunTimeError& error) {
 // The report of a failed output goes to the standard error, in UTF-8.
 void ReportToStandardError(const std::string& text) {
   std::string bytes = "\r\n";
-  for (char c : text) {
-    const auto code = static_cast<unsigned char>(c);
-    bytes += code < 128 ? std::string(1, c) : std::string(GlyphUtf8(code));
-  }
+  WriteGlyphs(text, Charset::Utf8, [&](std::string_view piece) { bytes += piece; });
   bytes += "\r\n";
   WriteAllBytes(2, bytes);
 }

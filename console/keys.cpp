@@ -3,6 +3,7 @@
 #include <array>
 
 #include "console/code_page.h"
+#include "console/utf8.h"
 
 namespace {
 
@@ -17,47 +18,40 @@ constexpr Key FunctionKey(std::uint8_t number, std::uint8_t mods = 0) {
 }
 constexpr Key Character(unsigned char code) { return Key{KeyId::Byte, code, 0}; }
 
-// ESC [ letter, also ESC [ 1 ; m letter with xterm's modifiers.
-constexpr KeyTable CsiLetterKeys() {
+// The letters that CSI and SS3 share: the cursor keys, Home, End, the keypad
+// 5 and F1 to F4; then `modified` with the modifier that rxvt gives a, b, c, d.
+constexpr KeyTable CursorAndPfKeys(std::uint8_t modified) {
   KeyTable table{};
+  table.fill(Plain(KeyId::Unknown));
   table['A'] = Plain(KeyId::Up);
   table['B'] = Plain(KeyId::Down);
   table['C'] = Plain(KeyId::Right);
   table['D'] = Plain(KeyId::Left);
   table['E'] = Plain(KeyId::Keypad5);
   table['F'] = Plain(KeyId::End);
-  table['G'] = Plain(KeyId::Keypad5);  // the Linux console
   table['H'] = Plain(KeyId::Home);
   table['P'] = FunctionKey(1);
   table['Q'] = FunctionKey(2);
   table['R'] = FunctionKey(3);
   table['S'] = FunctionKey(4);
+  table['a'] = Plain(KeyId::Up, modified);  // rxvt
+  table['b'] = Plain(KeyId::Down, modified);
+  table['c'] = Plain(KeyId::Right, modified);
+  table['d'] = Plain(KeyId::Left, modified);
+  return table;
+}
+
+// ESC [ letter, also ESC [ 1 ; m letter with xterm's modifiers.
+constexpr KeyTable CsiLetterKeys() {
+  KeyTable table = CursorAndPfKeys(kShift);
+  table['G'] = Plain(KeyId::Keypad5);  // the Linux console
   table['Z'] = Plain(KeyId::BackTab);
-  table['a'] = Plain(KeyId::Up, kShift);  // rxvt
-  table['b'] = Plain(KeyId::Down, kShift);
-  table['c'] = Plain(KeyId::Right, kShift);
-  table['d'] = Plain(KeyId::Left, kShift);
   return table;
 }
 
 // ESC O letter, with an optional modifier number before the letter.
 constexpr KeyTable Ss3Keys() {
-  KeyTable table{};
-  table['A'] = Plain(KeyId::Up);
-  table['B'] = Plain(KeyId::Down);
-  table['C'] = Plain(KeyId::Right);
-  table['D'] = Plain(KeyId::Left);
-  table['E'] = Plain(KeyId::Keypad5);
-  table['F'] = Plain(KeyId::End);
-  table['H'] = Plain(KeyId::Home);
-  table['P'] = FunctionKey(1);
-  table['Q'] = FunctionKey(2);
-  table['R'] = FunctionKey(3);
-  table['S'] = FunctionKey(4);
-  table['a'] = Plain(KeyId::Up, kCtrl);  // rxvt
-  table['b'] = Plain(KeyId::Down, kCtrl);
-  table['c'] = Plain(KeyId::Right, kCtrl);
-  table['d'] = Plain(KeyId::Left, kCtrl);
+  KeyTable table = CursorAndPfKeys(kCtrl);
   // The keypad in application mode types its characters.
   table['M'] = Character(13);
   table['X'] = Character('=');
@@ -137,58 +131,81 @@ Key AltWith(unsigned char code) { return Key{KeyId::Alt, code, 0}; }
 
 bool IsNamedKey(KeyId id) { return id >= KeyId::Up && id <= KeyId::Keypad5; }
 
-// A character typed on a UTF-8 terminal.
-std::size_t DecodeUtf8(const unsigned char* bytes, std::size_t length, bool complete, Key& key) {
-  const unsigned char lead = bytes[0];
-  std::size_t size = 0;
-  std::uint32_t codePoint = 0;
-  unsigned char low = 0x80;  // the range of the second byte, narrower after some leads
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    size = 2;
-    codePoint = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    size = 3;
-    codePoint = lead & 0x0Fu;
-    if (lead == 0xE0) low = 0xA0;   // no overlong forms
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    size = 4;
-    codePoint = lead & 0x07u;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+Key CharacterKey(char32_t codePoint) {
+  const int code = CodePageByte(codePoint);
+  return code >= 0 ? Character(static_cast<unsigned char>(code)) : Plain(KeyId::Unmapped);
+}
+
+// A character typed on the terminal, from a byte of 128 or more. In UTF-8 a
+// byte that starts or continues no character here is taken as its ISO-8859-1
+// character, so that no typed key is lost.
+std::size_t DecodeTypedCharacter(const unsigned char* bytes, std::size_t length, bool complete,
+                                 Charset charset, Key& key) {
+  if (charset == Charset::Utf8) {
+    const Utf8Character character = DecodeUtf8(bytes, length);
+    if (character.status == Utf8Status::Character) {
+      key = CharacterKey(character.codePoint);
+      return character.length;
+    }
+    if (character.status == Utf8Status::Incomplete && !complete) return 0;
+  }
+  key = CharacterKey(CharsetCodePoint(bytes[0], charset));
+  return 1;
+}
+
+// The parameter bytes of a CSI or SS3 sequence from `bytes[i]` on: up to two
+// numbers separated by ';' (the first two), the last number, and whether
+// anything else came (private markers, colons), which makes no key.
+struct Parameters {
+  unsigned numbers[2] = {0, 0};
+  unsigned last = 0;
+  std::size_t separators = 0;
+  bool plain = true;
+  std::size_t end = 0;  // the first byte after them
+};
+
+Parameters ReadParameters(const unsigned char* bytes, std::size_t length, std::size_t i) {
+  Parameters parameters;
+  while (i < length && IsParameterByte(bytes[i])) {
+    const unsigned char c = bytes[i];
+    if (IsDigit(c)) {
+      if (parameters.separators < 2) {
+        parameters.numbers[parameters.separators] = AddDigit(parameters.numbers[parameters.separators], c);
+      }
+      parameters.last = AddDigit(parameters.last, c);
+    } else if (c == ';') {
+      ++parameters.separators;
+      parameters.last = 0;
+    } else {
+      parameters.plain = false;
+    }
+    ++i;
+  }
+  parameters.end = i;
+  return parameters;
+}
+
+// Where a CSI or SS3 sequence stops at `i` before its final byte: at the end
+// of the bytes (more may come; once nothing can, what came is no key) or at a
+// byte that no sequence holds. ESC and its introducer alone are Alt with the
+// introducer. False when bytes[i] is the final byte.
+bool StopsBeforeFinal(const unsigned char* bytes, std::size_t length, std::size_t i, bool complete, Key& key,
+                      std::size_t& taken) {
+  const bool introducerAlone = i == 2;
+  if (i == length) {
+    taken = complete ? length : 0;
+  } else if (IsFinalByte(bytes[i])) {
+    return false;
   } else {
-    key = Plain(KeyId::Unknown);
-    return 1;
+    taken = i;
   }
-  for (std::size_t i = 1; i < size; ++i) {
-    if (i == length) {
-      if (!complete) return 0;
-      key = Plain(KeyId::Unknown);  // the rest of the character never came
-      return i;
-    }
-    const unsigned char next = bytes[i];
-    if (next < low || next > high) {
-      key = Plain(KeyId::Unknown);
-      return 1;
-    }
-    codePoint = (codePoint << 6) | (next & 0x3Fu);
-    low = 0x80;
-    high = 0xBF;
-  }
-  const int code = CodePageByte(static_cast<char32_t>(codePoint));
-  key = code >= 0 ? Character(static_cast<unsigned char>(code)) : Plain(KeyId::Unmapped);
-  return size;
+  key = introducerAlone ? AltWith(bytes[1]) : Plain(KeyId::Unknown);
+  return true;
 }
 
 // ESC [ ...: bytes[0] and bytes[1] are ESC and [.
 std::size_t DecodeCsi(const unsigned char* bytes, std::size_t length, bool complete, Key& key) {
-  if (length == 2) {
-    if (!complete) return 0;
-    key = AltWith('[');
-    return 2;
-  }
-  if (bytes[2] == '[') {  // the Linux console's F1 to F5: ESC [ [ A to ESC [ [ E
+  if (length > 2 && bytes[2] == '[') {  // the Linux console's F1 to F5: ESC [ [ A to ESC [ [ E
     if (length == 3) {
       if (!complete) return 0;
       key = Plain(KeyId::Unknown);
@@ -205,22 +222,11 @@ std::size_t DecodeCsi(const unsigned char* bytes, std::size_t length, bool compl
 
   // Parameters: up to two numbers separated by ';' make a key; anything more
   // (private markers, colons, a third number) is read past and means nothing.
-  std::size_t i = 2;
-  unsigned numbers[2] = {0, 0};
-  std::size_t separators = 0;
-  bool plain = true;
-  while (i < length && IsParameterByte(bytes[i])) {
-    const unsigned char c = bytes[i];
-    if (IsDigit(c)) {
-      if (separators < 2) numbers[separators] = AddDigit(numbers[separators], c);
-    } else if (c == ';') {
-      ++separators;
-    } else {
-      plain = false;
-    }
-    ++i;
-  }
-  if (separators > 1) plain = false;
+  const Parameters parameters = ReadParameters(bytes, length, 2);
+  const unsigned* numbers = parameters.numbers;
+  const std::size_t separators = parameters.separators;
+  std::size_t i = parameters.end;
+  bool plain = parameters.plain && separators <= 1;
 
   unsigned char finalByte = 0;
   if (i < length && bytes[i] == '$' && plain && separators == 0 && i > 2) {
@@ -232,19 +238,8 @@ std::size_t DecodeCsi(const unsigned char* bytes, std::size_t length, bool compl
       ++i;
     }
     if (intermediates) plain = false;
-    if (i == length) {
-      if (!complete) return 0;
-      key = Plain(KeyId::Unknown);
-      return length;
-    }
-    if (!IsFinalByte(bytes[i])) {  // broken off by a byte that no sequence holds
-      if (i == 2) {
-        key = AltWith('[');
-        return 2;
-      }
-      key = Plain(KeyId::Unknown);
-      return i;
-    }
+    std::size_t stoppedAt = 0;
+    if (StopsBeforeFinal(bytes, length, i, complete, key, stoppedAt)) return stoppedAt;
     finalByte = bytes[i];
   }
   const std::size_t taken = i + 1;
@@ -290,39 +285,14 @@ std::size_t DecodeCsi(const unsigned char* bytes, std::size_t length, bool compl
 
 // ESC O ...: bytes[0] and bytes[1] are ESC and O.
 std::size_t DecodeSs3(const unsigned char* bytes, std::size_t length, bool complete, Key& key) {
-  if (length == 2) {
-    if (!complete) return 0;
-    key = AltWith('O');
-    return 2;
-  }
-  std::size_t i = 2;
-  unsigned modifier = 0;
-  bool plain = true;
-  while (i < length && IsParameterByte(bytes[i])) {
-    const unsigned char c = bytes[i];
-    if (IsDigit(c)) {
-      modifier = AddDigit(modifier, c);
-    } else if (c == ';') {
-      modifier = 0;  // ESC O 1 ; 5 A: the modifier is the last number
-    } else {
-      plain = false;
-    }
-    ++i;
-  }
-  if (i == length) {
-    if (!complete) return 0;
-    key = Plain(KeyId::Unknown);
-    return length;
-  }
+  // ESC O 1 ; 5 A: the modifier is the last number.
+  const Parameters parameters = ReadParameters(bytes, length, 2);
+  const unsigned modifier = parameters.last;
+  const bool plain = parameters.plain;
+  const std::size_t i = parameters.end;
+  std::size_t stoppedAt = 0;
+  if (StopsBeforeFinal(bytes, length, i, complete, key, stoppedAt)) return stoppedAt;
   const unsigned char finalByte = bytes[i];
-  if (!IsFinalByte(finalByte)) {
-    if (i == 2) {  // Alt+O and then some other key
-      key = AltWith('O');
-      return 2;
-    }
-    key = Plain(KeyId::Unknown);
-    return i;
-  }
   key = plain ? kSs3Keys[finalByte] : Plain(KeyId::Unknown);
   if (key.id != KeyId::Byte && key.id != KeyId::Unknown) {
     key.mods = static_cast<std::uint8_t>(key.mods | XtermModifiers(modifier));
@@ -336,7 +306,7 @@ unsigned char ControlByte(unsigned char c, unsigned char erase) {
 
 // Everything that starts with ESC: bytes[0] is ESC.
 std::size_t DecodeEscape(const unsigned char* bytes, std::size_t length, bool complete, unsigned char erase,
-                         Key& key) {
+                         Charset charset, Key& key) {
   if (length == 1) {
     if (!complete) return 0;
     key = Character(kEscape);  // the Esc key itself
@@ -351,7 +321,7 @@ std::size_t DecodeEscape(const unsigned char* bytes, std::size_t length, bool co
     if (length == 2 && !complete) return 0;
     if (length > 2 && (bytes[2] == '[' || bytes[2] == 'O')) {
       Key inner;
-      const std::size_t taken = DecodeEscape(bytes + 1, length - 1, complete, erase, inner);
+      const std::size_t taken = DecodeEscape(bytes + 1, length - 1, complete, erase, charset, inner);
       if (taken == 0) return 0;
       if (IsNamedKey(inner.id)) {
         key = inner;
@@ -368,31 +338,23 @@ std::size_t DecodeEscape(const unsigned char* bytes, std::size_t length, bool co
   }
   // Alt with a character of the code page.
   Key inner;
-  const std::size_t taken = DecodeUtf8(bytes + 1, length - 1, complete, inner);
+  const std::size_t taken = DecodeTypedCharacter(bytes + 1, length - 1, complete, charset, inner);
   if (taken == 0) return 0;
-  if (inner.id == KeyId::Byte) {
-    key = AltWith(inner.code);
-    return taken + 1;
-  }
-  if (inner.id == KeyId::Unmapped) {
-    key = inner;
-    return taken + 1;
-  }
-  key = Character(kEscape);  // ESC and then a broken byte: the Esc key, the byte on its own
-  return 1;
+  key = inner.id == KeyId::Byte ? AltWith(inner.code) : inner;
+  return taken + 1;
 }
 
 }  // namespace
 
 std::size_t DecodeKey(const unsigned char* bytes, std::size_t length, bool complete, unsigned char erase,
-                      Key& key) {
+                      Key& key, Charset charset) {
   key = Key{};
   if (length == 0) return 0;
   const unsigned char first = bytes[0];
-  if (first == kEscape) return DecodeEscape(bytes, length, complete, erase, key);
+  if (first == kEscape) return DecodeEscape(bytes, length, complete, erase, charset, key);
   if (first < 0x80) {
     key = Character(ControlByte(first, erase));
     return 1;
   }
-  return DecodeUtf8(bytes, length, complete, key);
+  return DecodeTypedCharacter(bytes, length, complete, charset, key);
 }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/code_page.h"
+
 enum class KeyId : std::uint8_t {
   Byte,  // a character or control code: `code` holds the byte (code page 437)
   Up,
@@ -39,5 +41,7 @@ struct Key {
 // follow; when `complete` is true (nothing more came within the Esc delay) a
 // key is always decoded from what there is, a lone Esc being the Esc key.
 // `erase` is the terminal's erase character, decoded as Backspace (byte 8).
+// Characters are read in `charset`; in UTF-8 a byte that starts or continues
+// no character is taken as its ISO-8859-1 character.
 std::size_t DecodeKey(const unsigned char* bytes, std::size_t length, bool complete, unsigned char erase,
-                      Key& key);
+                      Key& key, Charset charset = Charset::Utf8);

@@ -1,11 +1,13 @@
 #include "console/renderer.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 
 #include "console/code_page.h"
 #include "console/console_state.h"
 #include "console/stream_io.h"
+#include "console/terminal_charset.h"
 #include "console/terminal_mode.h"
 
 namespace {
@@ -19,6 +21,13 @@ bool shownCursorVisible = true;
 int shownCursorShape = -1;  // DECSCUSR value; -1 unknown
 
 std::string frame;
+
+constexpr std::array<unsigned char, kScreenColumns> BlankRow() {
+  std::array<unsigned char, kScreenColumns> row{};
+  row.fill(kBlank);
+  return row;
+}
+constexpr std::array<unsigned char, kScreenColumns> kBlankRow = BlankRow();
 
 int WindowBottom() { return TerminalRows() < kWindowRows ? TerminalRows() : kWindowRows; }
 int VisibleRows() { return TerminalRows() < kScreenRows ? TerminalRows() : kScreenRows; }
@@ -71,14 +80,6 @@ void MoveTo(std::string& out, int row, int column) {
   shownColumn = column;
 }
 
-void AppendGlyph(std::string& out, unsigned char code) {
-  if (code >= 32 && code < 127) {
-    out += static_cast<char>(code);
-  } else {
-    out += GlyphUtf8(code);
-  }
-}
-
 void ClearTerminal(std::string& out) {
   out += "\x1b[H\x1b[2J";
   std::memset(shown, kBlank, sizeof shown);
@@ -98,8 +99,7 @@ void ScrollTerminal(std::string& out, int count) {
 // Writes the cells of a row that differ from what the terminal shows. Runs of
 // changed cells a few cells apart are joined, since writing the cells between
 // them costs less than a cursor move.
-void DrawRow(std::string& out, int row) {
-  const unsigned char* wanted = console.cells[row - 1];
+void DrawRow(std::string& out, int row, const unsigned char* wanted) {
   unsigned char* have = shown[row - 1];
   const int columns = VisibleColumns();
   int column = 0;
@@ -113,10 +113,10 @@ void DrawRow(std::string& out, int row) {
       if (wanted[next] != have[next]) end = next;
     }
     MoveTo(out, row, column + 1);
-    for (int c = column; c <= end; ++c) {
-      AppendGlyph(out, wanted[c]);
-      have[c] = wanted[c];
-    }
+    const std::string_view cells(reinterpret_cast<const char*>(wanted) + column,
+                                 static_cast<std::size_t>(end - column + 1));
+    WriteGlyphs(cells, TerminalCharset(), [&](std::string_view piece) { out += piece; });
+    std::memcpy(have + column, wanted + column, cells.size());
     shownColumn = end + 2;
     column = end + 1;
   }
@@ -176,7 +176,12 @@ void Draw(bool last) {
   } else if (changes.scrolls > 0) {
     ScrollTerminal(frame, changes.scrolls);
   }
-  for (int row = 1; row <= VisibleRows(); ++row) DrawRow(frame, row);
+  // The function-key row is the program's own: the last frame takes it off
+  // the terminal, so that it is not left among the shell's lines.
+  for (int row = 1; row <= VisibleRows(); ++row) {
+    const bool keyRowGoes = last && row == kScreenRows && console.functionKeyRow;
+    DrawRow(frame, row, keyRowGoes ? kBlankRow.data() : console.cells[row - 1]);
+  }
   DrawCursor(frame, last);
   frame.append(static_cast<std::size_t>(changes.bells), '\a');
   QueueOutput(frame);

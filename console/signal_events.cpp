@@ -1,6 +1,7 @@
 #include "console/signal_events.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,11 +58,29 @@ void Install(int signalNumber, void (*handler)(int)) {
   sigaction(signalNumber, &action, nullptr);
 }
 
+// Moves a descriptor of the program's own above the standard ones: with 0, 1
+// or 2 closed at the start, a new descriptor would take its number and be
+// read or written as that stream.
+int AboveStandardStreams(int fd) {
+  if (fd > STDERR_FILENO) return fd;
+  const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  close(fd);
+  return moved;
+}
+
 }  // namespace
 
 void InstallSignalEvents() {
   if (wakePipe[0] < 0 && pipe(wakePipe) == 0) {
+    for (int& fd : wakePipe) fd = AboveStandardStreams(fd);
+    if (wakePipe[0] < 0 || wakePipe[1] < 0) {
+      for (int& fd : wakePipe) {
+        if (fd >= 0) close(fd);
+        fd = -1;
+      }
+    }
     for (int fd : wakePipe) {
+      if (fd < 0) continue;
       fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
       fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
@@ -80,6 +99,14 @@ void RemoveSignalEvents() {
 }
 
 int SignalWakeFd() { return wakePipe[0]; }
+
+void WaitForSignal(int milliseconds) {
+  if (anyPending != 0) return;
+  pollfd waiting{wakePipe[0], POLLIN, 0};
+  poll(&waiting, 1, milliseconds);
+}
+
+bool EndOrStopPending() { return endPending != 0 || stopPending != 0; }
 
 SignalEvents TakeSignalEvents() {
   SignalEvents events;

@@ -20,6 +20,13 @@ void RemoveSignalEvents();
 // when no handlers are installed.
 int SignalWakeFd();
 
+// Waits until a signal is recorded or `milliseconds` have passed.
+void WaitForSignal(int milliseconds);
+
+// True while an end signal or a stop is recorded and not yet handled (an end
+// stays recorded until the program ends). Takes nothing.
+bool EndOrStopPending();
+
 // Takes the recorded events and empties the wake pipe.
 SignalEvents TakeSignalEvents();
 

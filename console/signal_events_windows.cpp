@@ -94,6 +94,15 @@ void RemoveSignalEvents() {
 
 int SignalWakeFd() { return -1; }
 
+// A console is never taken away from the program, so nothing calls this
+// while the terminal is away; it waits as the POSIX wait does all the same.
+void WaitForSignal(int milliseconds) {
+  if (anyPending || wakeEvent == nullptr) return;
+  WaitForSingleObject(wakeEvent, static_cast<DWORD>(milliseconds));
+}
+
+bool EndOrStopPending() { return endPending != 0; }
+
 SignalEvents TakeSignalEvents() {
   SignalEvents events;
   if (!anyPending) return events;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // The standard streams' descriptors.
@@ -35,3 +36,14 @@ long ReadSomeBytes(int fd, char* buffer, std::size_t size);
 
 // Closes a descriptor that OpenFileForReading gave.
 void CloseFile(int fd);
+
+// The name of the character set that the user's locale gives the terminal
+// (LC_ALL, LC_CTYPE, LANG), or an empty text where it names none; the
+// program itself goes on in the C locale. On Windows the console is switched
+// to UTF-8, which is what this answers there.
+std::string LocaleCodeset();
+
+// True when the terminal can be asked for its cursor's shape, its answers
+// coming with the keys: on POSIX. The Windows console keeps the shape in its
+// cursor information, which the program saves and gives back itself.
+bool TerminalTellsCursorShape();

@@ -1,7 +1,9 @@
 #include <fcntl.h>
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -39,3 +41,13 @@ long ReadSomeBytes(int fd, char* buffer, std::size_t size) {
 }
 
 void CloseFile(int fd) { close(fd); }
+
+std::string LocaleCodeset() {
+  if (std::setlocale(LC_CTYPE, "") == nullptr) return {};
+  const char* codeset = nl_langinfo(CODESET);
+  std::string name = codeset != nullptr ? codeset : "";
+  std::setlocale(LC_CTYPE, "C");
+  return name;
+}
+
+bool TerminalTellsCursorShape() { return true; }

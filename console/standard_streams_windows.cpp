@@ -66,3 +66,7 @@ long ReadSomeBytes(int fd, char* buffer, std::size_t size) {
 }
 
 void CloseFile(int fd) { _close(fd); }
+
+std::string LocaleCodeset() { return "UTF-8"; }
+
+bool TerminalTellsCursorShape() { return false; }

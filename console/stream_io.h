@@ -43,8 +43,16 @@ void QueueOutput(std::string_view bytes);
 std::size_t QueuedOutput();
 
 // Writes the queued bytes. A failure of the device raises its run-time error;
-// from then on output is dropped.
+// from then on output is dropped. While an end signal or a stop is pending,
+// an output that takes nothing more for a short while is given up: what it
+// has not taken is dropped, so that the end or the stop is not held up.
 void FlushOutput();
+
+// Writes `bytes` to `fd` without blocking, waiting for the output to take
+// them at most `milliseconds` in all (none once an output has been given up
+// and not written since). Returns the bytes written; what is left is dropped.
+// Safe in a signal handler.
+std::size_t WriteWithin(int fd, std::string_view bytes, int milliseconds);
 
 // Forgets the queued bytes.
 void DiscardPendingOutput();

@@ -11,24 +11,9 @@ bool lineEndedByTerminal = false;  // the terminal's echo of Enter has ended the
 
 bool WritesStream() { return !streams.outputIsTerminal; }
 
-void QueueGlyph(unsigned char code) {
-  if (code >= 32 && code < 127) {
-    const char byte = static_cast<char>(code);
-    QueueOutput(std::string_view(&byte, 1));
-  } else {
-    QueueOutput(GlyphUtf8(code));
-  }
-}
-
-// Characters as QueueGlyph writes them, ASCII in one piece.
+// A redirected output is written in UTF-8 whatever the locale: scripts read it.
 void QueueGlyphs(std::string_view text) {
-  bool printable = true;
-  for (const char c : text) printable = printable && c >= 32 && c < 127;
-  if (printable) {
-    QueueOutput(text);  // ASCII is its own UTF-8
-  } else {
-    for (const char c : text) QueueGlyph(static_cast<unsigned char>(c));
-  }
+  WriteGlyphs(text, Charset::Utf8, [](std::string_view piece) { QueueOutput(piece); });
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <csignal>
 
 #include "console/console_state.h"
+#include "console/stream_io.h"
+#include "console/terminal_answers.h"
 
 namespace {
 
@@ -20,6 +22,9 @@ int terminalRows = kScreenRows;
 int terminalColumns = kScreenColumns;
 
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
+
+// How long the terminal is waited for to take the bytes that give it back.
+constexpr int kGiveBackMs = 1000;
 
 void AppendText(char* out, std::size_t& at, const char* text) {
   for (const char* c = text; *c; ++c) out[at++] = *c;
@@ -35,14 +40,19 @@ void AppendDigits(char* out, std::size_t& at, int value) {
   while (count > 0) out[at++] = digits[--count];
 }
 
+// The last row with anything of the program's on it; the function-key row,
+// which the last frame has taken off the terminal, is not counted.
 int LastUsedRow() {
-  for (int row = kScreenRows; row >= 1; --row) {
+  for (int row = console.functionKeyRow ? kWindowRows : kScreenRows; row >= 1; --row) {
     for (int column = 0; column < kScreenColumns; ++column) {
       if (console.cells[row - 1][column] != kBlank) return row;
     }
   }
   return 0;
 }
+
+// True while the program's process group owns the keyboard terminal.
+bool InForeground() { return tcgetpgrp(streams.inputFd) == getpgrp(); }
 
 void OnCrashSignal(int signalNumber) {
   GiveBackTerminal(GiveBack::FreshLine);
@@ -73,7 +83,7 @@ bool TakeRawMode() {
   if (!haveSavedSettings) return true;
   // In the background a change of the settings would stop the program; the
   // shell continues it again when it brings it to the foreground.
-  if (tcgetpgrp(streams.inputFd) != getpgrp()) return false;
+  if (!InForeground()) return false;
   termios raw = savedSettings;
   raw.c_iflag &=
       ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
@@ -108,6 +118,9 @@ void DiscardTerminalInput() {
 }
 
 void GiveBackTerminal(GiveBack where) {
+  // Away, the terminal is the shell's or another job's: it was given back at
+  // the stop, and neither its settings nor its screen are the program's.
+  if (away) return;
   if (streams.outputIsTerminal) {
     char bytes[64];
     std::size_t at = 0;
@@ -135,11 +148,16 @@ void GiveBackTerminal(GiveBack where) {
         AppendText(bytes, at, "H\r\n");
       }
     }
-    AppendText(bytes, at, "\x1b[0 q\x1b[?25h");
-    ssize_t ignored = write(streams.outputFd, bytes, at);
-    (void)ignored;
+    // The cursor's shape as the terminal told it at the start, else the
+    // terminal's default.
+    const int shape = ToldCursorShape();
+    AppendText(bytes, at, "\x1b[");
+    AppendDigits(bytes, at, shape >= 0 ? shape : 0);
+    AppendText(bytes, at, " q\x1b[?25h");
+    // A terminal that reads nothing more does not hold up the end or the stop.
+    WriteWithin(streams.outputFd, std::string_view(bytes, at), kGiveBackMs);
   }
-  if (haveSavedSettings) tcsetattr(streams.inputFd, TCSANOW, &savedSettings);
+  if (haveSavedSettings && InForeground()) tcsetattr(streams.inputFd, TCSANOW, &savedSettings);
 }
 
 void ReleaseTerminal(GiveBack where) {

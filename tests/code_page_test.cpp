@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/keys.h"
 
@@ -96,6 +97,57 @@ TEST(CodePage, EveryByteButTheBlanksHasAGlyphOfItsOwn) {
     EXPECT_NE(glyph, " "sv) << "byte " << code;
     EXPECT_TRUE(seen.insert(glyph).second) << "byte " << code << " repeats " << glyph;
   }
+}
+
+// In ISO-8859-1 and ISO-8859-15 a glyph is written as the set's own byte and
+// read back from it; a glyph that the set lacks is written as '?'.
+TEST(CodePage, OneByteSetsWriteTheSetsOwnBytes) {
+  struct Case {
+    unsigned char code;
+    Charset charset;
+    char byte;
+  };
+  const Case cases[] = {
+      {'A', Charset::Latin1, 'A'},    {0, Charset::Latin1, ' '},      {130, Charset::Latin1, '\xE9'},
+      {133, Charset::Latin1, '\xE0'}, {133, Charset::Latin9, '\xE0'}, {171, Charset::Latin1, '\xBD'},
+      {171, Charset::Latin9, '?'},    {225, Charset::Latin1, '\xDF'}, {255, Charset::Latin1, '\xA0'},
+      {1, Charset::Latin1, '?'},      {127, Charset::Latin9, '?'},    {201, Charset::Latin1, '?'},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GlyphBytes(c.code, c.charset), std::string(1, c.byte))
+        << "byte " << static_cast<int>(c.code) << " in set " << static_cast<int>(c.charset);
+  }
+  // Every byte of a set that the code page has comes back as itself.
+  for (const Charset charset : {Charset::Latin1, Charset::Latin9}) {
+    int mapped = 0;
+    for (int byte = 0xA0; byte <= 0xFF; ++byte) {
+      const int code = CodePageByte(CharsetCodePoint(static_cast<unsigned char>(byte), charset));
+      if (code < 0) continue;
+      ++mapped;
+      EXPECT_EQ(GlyphBytes(static_cast<unsigned char>(code), charset),
+                std::string(1, static_cast<char>(byte)))
+          << "byte " << byte << " in set " << static_cast<int>(charset);
+    }
+    EXPECT_GT(mapped, 40);
+  }
+  // UTF-8 writes the glyph's UTF-8.
+  EXPECT_EQ(GlyphBytes(130, Charset::Utf8), "é"sv);
+}
+
+// The glyph writer hands printable ASCII on in runs and every other byte as
+// its glyph.
+TEST(CodePage, GlyphWriterWritesRunsAndGlyphs) {
+  std::vector<std::string> pieces;
+  WriteGlyphs(
+      "ab\x85\x01"
+      "cd"sv,
+      Charset::Utf8, [&](std::string_view piece) { pieces.emplace_back(piece); });
+  EXPECT_EQ(pieces, (std::vector<std::string>{"ab", "à", "☺", "cd"}));
+  std::string latin1;
+  WriteGlyphs("\x85 \x82\x01"sv, Charset::Latin1, [&](std::string_view piece) { latin1 += piece; });
+  EXPECT_EQ(latin1,
+            "\xE0 \xE9"
+            "?");
 }
 
 }  // namespace

@@ -278,26 +278,63 @@ TEST(KeyDecoder, CutShortOrBrokenSequencesAreTakenAsUnknown) {
       {"\x1b[12\rx"sv, false, 4, K(KeyId::Unknown)},  // a control byte ends it
       {"\x1b[\r"sv, false, 2, Alt('[')},
       {"\x1bO\r"sv, false, 2, Alt('O')},
-      {"\xc3"sv, true, 1, K(KeyId::Unknown)},  // the rest of é never came
-      {"\xe4\xb8"sv, true, 2, K(KeyId::Unknown)},
-      {"\xff"
-       "a"sv,
-       false, 1, K(KeyId::Unknown)},  // not UTF-8 at all
-      {"\x80"
-       "a"sv,
-       false, 1, K(KeyId::Unknown)},  // a stray continuation byte
-      {"\xc3"
-       "a"sv,
-       false, 1, K(KeyId::Unknown)},                        // a lead byte without its tail
-      {"\xc0\xaf"sv, false, 1, K(KeyId::Unknown)},          // overlong
-      {"\xed\xa0\x80"sv, false, 1, K(KeyId::Unknown)},      // a surrogate
-      {"\xf4\x90\x80\x80"sv, false, 1, K(KeyId::Unknown)},  // past U+10FFFF
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
     const Decoded d = Decode(c.bytes, c.complete);
     EXPECT_EQ(d.taken, c.taken);
     EXPECT_EQ(d.key, c.key);
+  }
+}
+
+// In UTF-8 a byte that starts or continues no character (a lone byte from a
+// terminal in a Latin-1 locale, a broken sequence) is its ISO-8859-1
+// character, one byte at a time: typed if code page 437 has it, no key lost.
+// In ISO-8859-1 and ISO-8859-15 every byte is a character of its own.
+TEST(KeyDecoder, BytesAreCharactersOfTheTerminalsSet) {
+  struct Case {
+    std::string_view bytes;
+    Charset charset;
+    bool complete;
+    std::size_t taken;
+    Key key;
+  };
+  const Case cases[] = {
+      {"\xe9"sv, Charset::Utf8, false, 0, K(KeyId::Unknown)},  // perhaps the start of a character
+      {"\xe9"sv, Charset::Utf8, true, 1, B(130)},              // nothing more came: é
+      {"\xe9"
+       "a"sv,
+       Charset::Utf8, false, 1, B(130)},
+      {"\xc3"sv, Charset::Utf8, true, 1, K(KeyId::Unmapped)},   // Ã, which the code page lacks
+      {"\xe4\xb8"sv, Charset::Utf8, true, 1, B(132)},           // ä, then the next byte on its own
+      {"\xb8"sv, Charset::Utf8, false, 1, K(KeyId::Unmapped)},  // a stray continuation byte: ¸
+      {"\xff"
+       "a"sv,
+       Charset::Utf8, false, 1, B(152)},  // ÿ
+      {"\x80"
+       "a"sv,
+       Charset::Utf8, false, 1, K(KeyId::Unmapped)},                // a C1 control
+      {"\xc0\xaf"sv, Charset::Utf8, false, 1, K(KeyId::Unmapped)},  // overlong: À
+      {"\xed\xa0\x80"sv, Charset::Utf8, false, 1, B(161)},          // a surrogate: í
+      {"\xf4\x90\x80\x80"sv, Charset::Utf8, false, 1, B(147)},      // past U+10FFFF: ô
+      {"\x1b\xe9"sv, Charset::Utf8, true, 2, Alt(130)},
+      {"\xe9"sv, Charset::Latin1, false, 1, B(130)},
+      {"\xc3\xa9"sv, Charset::Latin1, false, 1, K(KeyId::Unmapped)},  // Ã, then ©
+      {"\xe0"sv, Charset::Latin9, false, 1, B(133)},
+      {"\xbd"sv, Charset::Latin1, false, 1, B(171)},              // ½
+      {"\xbd"sv, Charset::Latin9, false, 1, K(KeyId::Unmapped)},  // œ
+      {"\xa4"sv, Charset::Latin9, false, 1, K(KeyId::Unmapped)},  // €
+      {"\x1b\xe9"sv, Charset::Latin1, false, 2, Alt(130)},
+      {"\x1b[A"sv, Charset::Latin1, false, 3, K(KeyId::Up)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)) + " in set " +
+                 std::to_string(static_cast<int>(c.charset)));
+    Key key;
+    EXPECT_EQ(DecodeKey(Bytes(c.bytes), c.bytes.size(), c.complete, kErase, key, c.charset), c.taken);
+    if (c.taken > 0) {
+      EXPECT_EQ(key, c.key);
+    }
   }
 }
 

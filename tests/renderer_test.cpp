@@ -19,6 +19,7 @@
 #include "console/console_state.h"
 #include "console/line_editor.h"
 #include "console/screen.h"
+#include "console/utf8.h"
 #include "support/console_fixture.h"
 #include "support/terminal_interpreter.h"
 
@@ -29,12 +30,7 @@ using support::TerminalInterpreter;
 // The code point of a cell's byte as the terminal shows it.
 char32_t GlyphOf(unsigned char code) {
   const std::string_view text = GlyphUtf8(code);
-  const auto lead = static_cast<unsigned char>(text[0]);
-  if (lead < 0x80) return lead;
-  const std::size_t size = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
-  char32_t codePoint = lead & (size == 2 ? 0x1f : size == 3 ? 0x0f : 0x07);
-  for (std::size_t k = 1; k < size; ++k) codePoint = (codePoint << 6) | (text[k] & 0x3f);
-  return codePoint;
+  return DecodeUtf8(reinterpret_cast<const unsigned char*>(text.data()), text.size()).codePoint;
 }
 
 class RendererBytes : public ConsoleFixture {

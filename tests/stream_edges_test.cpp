@@ -264,3 +264,34 @@ TEST(HeldOutput, ALongScriptGetsItsAnswersAsItGoes) {
 }
 
 }  // namespace
+
+// Standard streams closed before the start: a missing input cannot be read
+// (error 57, "Errore di I/O su periferica"), a missing output cannot be
+// written (the report goes to the standard error, or nowhere), a missing
+// standard error changes nothing; no descriptor of the program's own stands in
+// for a closed one, and nothing hangs.
+TEST(ClosedStreams, AreMissingInputAndOutput) {
+  struct Case {
+    const char* redirect;
+    int status;
+    bool reportOnOutput;  // the report of error 57 in the standard output
+    bool reportOnError;   // the same in the standard error
+  };
+  const Case cases[] = {
+      {"<&-", 57, true, false},           {">&-", 57, false, true},      {"2>&-", 0, false, false},
+      {"<&- >&-", 57, false, true},       {"<&- 2>&-", 57, true, false}, {">&- 2>&-", 57, false, false},
+      {"<&- >&- 2>&-", 57, false, false},
+  };
+  const std::string report = "Errore di I/O su periferica nel riga";
+  for (const Case& c : cases) {
+    RunOptions options;
+    options.input = "0\r";
+    options.timeout = std::chrono::milliseconds(10000);
+    const RunResult result = support::Run(
+        {"sh", "-c", std::string("exec \"$0\" ") + c.redirect, support::RuroviBinary()}, options);
+    ASSERT_TRUE(result.exited()) << c.redirect << " " << result;
+    EXPECT_EQ(result.exitCode, c.status) << c.redirect << " " << result;
+    EXPECT_EQ(result.out.find(report) != std::string::npos, c.reportOnOutput) << c.redirect << " " << result;
+    EXPECT_EQ(result.err.find(report) != std::string::npos, c.reportOnError) << c.redirect << " " << result;
+  }
+}

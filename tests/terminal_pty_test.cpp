@@ -11,10 +11,15 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,15 +53,27 @@ Call CallOf(pid_t pid) {
   return call;
 }
 
-// The bytes a process has written so far.
-unsigned long long BytesWritten(pid_t pid) {
+// A counter of /proc/<pid>/io: "wchar:", the bytes a process has written so
+// far, or "rchar:", those it has read.
+unsigned long long IoCount(pid_t pid, const std::string& counter) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/io");
   std::string name;
   unsigned long long value = 0;
   while (in >> name >> value) {
-    if (name == "wchar:") return value;
+    if (name == counter) return value;
   }
   return 0;
+}
+
+unsigned long long BytesWritten(pid_t pid) { return IoCount(pid, "wchar:"); }
+unsigned long long BytesRead(pid_t pid) { return IoCount(pid, "rchar:"); }
+
+// The process has ended (it may wait to be reaped).
+bool Ended(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z';
 }
 
 // Blocked in a write: a draw that the terminal does not take.
@@ -81,12 +98,50 @@ bool WaitUntil(const std::function<bool()>& done) {
   return false;
 }
 
+// Reads what the program writes until `done` holds for all of it and the
+// program waits for a key again.
+// With `reached`, whether it held before the deadline.
+std::string ReadUntil(int master, pid_t program, const std::function<bool(const std::string&)>& done,
+                      bool* reached = nullptr) {
+  std::string bytes;
+  const bool held = WaitUntil([&] {
+    char chunk[4096];
+    ssize_t got = 0;
+    while ((got = read(master, chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<std::size_t>(got));
+    return done(bytes) && WaitingForAKey(program);
+  });
+  if (reached != nullptr) *reached = held;
+  return bytes;
+}
+
+bool Holds(const std::string& bytes, const std::string& part) {
+  return bytes.find(part) != std::string::npos;
+}
+
+// Writes a file for the job shell under its final name at once.
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path + ".part") << text;
+  std::rename((path + ".part").c_str(), path.c_str());
+}
+
+bool SameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+         a.c_cflag == b.c_cflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// The entry that BlockADraw types and erases.
+constexpr std::size_t kBlockingEntry = 200;
+
 // rurovi on a pseudo-terminal, started by each test.
 class PtyTerminal : public testing::Test {
  protected:
-  // Starts rurovi on a new 80x25 pseudo-terminal whose settings `adjust`
-  // may change first.
-  void Start(const std::function<void(termios&)>& adjust = {}) {
+  // Runs rurovi on a new pseudo-terminal of 80 x 25, as the session's only
+  // process, or as a job of the job shell, which leads the session then.
+  // `environment`: more variables for the program ("NAME=value").
+  // `jobOption`: an option for the job shell. `adjust` may change the
+  // pseudo-terminal's settings first.
+  void Launch(bool asJob, const std::vector<std::string>& environment = {}, const char* jobOption = nullptr,
+              const std::function<void(termios&)>& adjust = {}) {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
@@ -97,6 +152,10 @@ class PtyTerminal : public testing::Test {
       adjust(settings);
       ASSERT_EQ(tcsetattr(slave_, TCSANOW, &settings), 0);
     }
+    ASSERT_EQ(tcgetattr(slave_, &initial_), 0);
+    char pattern[] = "/tmp/rurovi-held-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
     pid_ = fork();
     ASSERT_GE(pid_, 0);
     if (pid_ == 0) {
@@ -107,22 +166,41 @@ class PtyTerminal : public testing::Test {
       close(master_);
       close(slave_);
       setenv("TERM", "xterm-256color", 1);
+      for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+      if (chdir(dir_.c_str()) != 0) _exit(126);
       const std::string binary = support::RuroviBinary();
-      execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+      if (asJob) {
+        if (jobOption != nullptr) {
+          execl(JOB_SHELL, JOB_SHELL, jobOption, binary.c_str(), static_cast<char*>(nullptr));
+        } else {
+          execl(JOB_SHELL, JOB_SHELL, binary.c_str(), static_cast<char*>(nullptr));
+        }
+      } else {
+        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+      }
       _exit(127);
     }
-    // The test keeps its end of the keyboard side open, to see what the
-    // program has not read yet.
     fcntl(master_, F_SETFL, O_NONBLOCK);
+    if (!asJob) {
+      program_ = pid_;
+      return;
+    }
+    ASSERT_TRUE(WaitUntil([&] {
+      std::ifstream in(dir_ + "/pid");
+      pid_t pid = 0;
+      return in >> pid && pid > 0 && (program_ = pid) > 0;
+    }));
   }
 
   void TearDown() override {
+    if (program_ > 0 && program_ != pid_) kill(program_, SIGKILL);
     if (pid_ > 0) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
     if (master_ >= 0) close(master_);
     if (slave_ >= 0) close(slave_);
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
   // Bytes typed that the program has not read yet.
@@ -150,7 +228,7 @@ class PtyTerminal : public testing::Test {
 
   // Waits until the program waits for a key with row `row` showing `text`.
   bool WaitForRow(int row, const std::string& text) {
-    return WaitUntil([&] { return Row(row) == text && WaitingForAKey(pid_); });
+    return WaitUntil([&] { return Row(row) == text && WaitingForAKey(program_); });
   }
 
   // Everything the program has written so far.
@@ -165,16 +243,64 @@ class PtyTerminal : public testing::Test {
     return bytes;
   }
 
+  // Types entries and erases them, one draw each, until a draw blocks in its
+  // write because nothing reads the terminal.
+  bool BlockADraw() {
+    if (!WaitUntil([&] { return WaitingForAKey(program_); })) return false;
+    const std::string entry(kBlockingEntry, 'k');
+    bool blocked = false;
+    for (int round = 0; round < 4000 && !blocked; ++round) {
+      // The entry, then Ctrl+U, which erases it.
+      const std::string keys = round % 2 == 0 ? entry : "\x15";
+      // Each round changes the screen, so it is drawn before the next keys come.
+      const unsigned long long before = BytesWritten(program_);
+      std::size_t sent = 0;
+      const bool done = WaitUntil([&] {
+        // The terminal takes keys more slowly once its screen side is full.
+        const ssize_t put = write(master_, keys.data() + sent, keys.size() - sent);
+        if (put > 0) sent += static_cast<std::size_t>(put);
+        blocked = Writing(program_);
+        return blocked ||
+               (sent == keys.size() && BytesWritten(program_) > before && WaitingForAKey(program_));
+      });
+      if (!done) return false;
+    }
+    return blocked;
+  }
+
+  // Blocks a draw, sends the signal, and expects the end with 128 + its
+  // number and the terminal's settings as they were at the start.
+  void EndsBySignalDuringABlockedDraw(int signalNumber) {
+    ASSERT_TRUE(BlockADraw()) << "no draw ever blocked";
+    ASSERT_EQ(kill(program_, signalNumber), 0);
+    EXPECT_EQ(WaitForExit(), std::optional<int>(128 + signalNumber));
+    termios after{};
+    ASSERT_EQ(tcgetattr(slave_, &after), 0);
+    EXPECT_TRUE(SameSettings(after, initial_));
+  }
+
+  // The exit status of the session's first process once it has ended.
+  std::optional<int> WaitForExit() {
+    int status = 0;
+    pid_t ended = 0;
+    if (!WaitUntil([&] { return (ended = waitpid(pid_, &status, WNOHANG)) == pid_; })) return std::nullopt;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
   int master_ = -1;
-  int slave_ = -1;
-  pid_t pid_ = -1;
+  int slave_ = -1;  // kept open, so that the settings can be read at any time
+  termios initial_{};
+  pid_t pid_ = -1;      // the session's first process
+  pid_t program_ = -1;  // rurovi
+  std::string dir_;
   support::TerminalInterpreter screen_{25, 80};
 };
 
 // The same, started with the pseudo-terminal's usual settings.
 class HeldTerminal : public PtyTerminal {
  protected:
-  void SetUp() override { Start(); }
+  void SetUp() override { Launch(false); }
 };
 
 const std::string kMenuPrompt = "QUALE <1,2,3,0> ?";
@@ -182,12 +308,12 @@ const std::string kMenuPrompt = "QUALE <1,2,3,0> ?";
 // With the erase character disabled (stty erase undef) the Backspace key
 // still sends 127, and 127 deletes.
 TEST_F(PtyTerminal, BackspaceDeletesWithTheEraseCharacterDisabled) {
-  Start([](termios& settings) { settings.c_cc[VERASE] = _POSIX_VDISABLE; });
+  Launch(false, {}, nullptr, [](termios& settings) { settings.c_cc[VERASE] = _POSIX_VDISABLE; });
   ASSERT_TRUE(WaitForRow(14, kMenuPrompt));
   Type(
       "ab\x7f"
       "c");
-  ASSERT_TRUE(WaitUntil([&] { return Row(14).find('c') != std::string::npos && WaitingForAKey(pid_); }));
+  ASSERT_TRUE(WaitUntil([&] { return Row(14).find('c') != std::string::npos && WaitingForAKey(program_); }));
   EXPECT_EQ(Row(14), kMenuPrompt + " ac");
 }
 
@@ -210,7 +336,8 @@ TEST_F(HeldTerminal, ASequenceInTwoReadsIsOneKey) {
     Type("A");
     const auto gap = std::chrono::steady_clock::now() - first;
     Type("y");
-    ASSERT_TRUE(WaitUntil([&] { return Row(14).find('y') != std::string::npos && WaitingForAKey(pid_); }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return Row(14).find('y') != std::string::npos && WaitingForAKey(program_); }));
     if (gap < 40ms) {
       shown = true;
       EXPECT_EQ(Row(14), kMenuPrompt + " xy");
@@ -224,25 +351,7 @@ TEST_F(HeldTerminal, ASequenceInTwoReadsIsOneKey) {
 // A resize that comes while a draw is blocked is handled as soon as the draw
 // is done: the whole screen is drawn again for the new size.
 TEST_F(HeldTerminal, AResizeDuringADrawIsDrawn) {
-  // The menu, then entries typed and erased, one draw each, until a draw blocks.
-  ASSERT_TRUE(WaitUntil([&] { return WaitingForAKey(pid_); }));
-  const std::string entry(200, 'k');
-  bool blocked = false;
-  for (int round = 0; round < 4000 && !blocked; ++round) {
-    // The entry, then Ctrl+U, which erases it.
-    const std::string keys = round % 2 == 0 ? entry : "\x15";
-    // Each round changes the screen, so it is drawn before the next keys come.
-    const unsigned long long before = BytesWritten(pid_);
-    std::size_t sent = 0;
-    ASSERT_TRUE(WaitUntil([&] {
-      // The terminal takes keys more slowly once its screen side is full.
-      const ssize_t put = write(master_, keys.data() + sent, keys.size() - sent);
-      if (put > 0) sent += static_cast<std::size_t>(put);
-      blocked = Writing(pid_);
-      return blocked || (sent == keys.size() && BytesWritten(pid_) > before && WaitingForAKey(pid_));
-    }));
-  }
-  ASSERT_TRUE(blocked) << "no draw ever blocked";
+  ASSERT_TRUE(BlockADraw()) << "no draw ever blocked";
   // The draw under way is of an entry of 200 characters or of its erasing;
   // the resize comes in the middle of it.
   winsize size{};
@@ -252,12 +361,10 @@ TEST_F(HeldTerminal, AResizeDuringADrawIsDrawn) {
   // Read everything until the program has drawn for the new size and waits
   // for a key again.
   const std::string setup = "\x1b[1;20r";
-  std::string bytes;
-  EXPECT_TRUE(WaitUntil([&] {
-    const std::string more = Drain();
-    bytes += more;
-    return bytes.find(setup) != std::string::npos && more.empty() && WaitingForAKey(pid_);
-  }));
+  bool drawn = false;
+  const std::string bytes = ReadUntil(
+      master_, program_, [&](const std::string& b) { return Holds(b, setup); }, &drawn);
+  EXPECT_TRUE(drawn);
   // From the last setup for 20 rows on, the terminal shows the screen cut to
   // 60 columns and 20 rows.
   const std::size_t from = bytes.rfind(setup);
@@ -274,6 +381,7 @@ TEST_F(HeldTerminal, AResizeDuringADrawIsDrawn) {
   EXPECT_EQ(row(1), " CALCOLO NUMERO SPIRE RUROVI CILINDRICHE AVVOLTE IN ARIA");
   EXPECT_EQ(row(5), "         <-1->  RUROVI A UNO STRATO");
   const std::string prompt = "QUALE <1,2,3,0> ? ";
+  const std::string entry(kBlockingEntry, 'k');
   const bool typed = row(14) == (prompt + entry).substr(0, 60);
   const bool erased = row(14) == "QUALE <1,2,3,0> ?";
   EXPECT_TRUE(typed || erased) << row(14);
@@ -281,6 +389,219 @@ TEST_F(HeldTerminal, AResizeDuringADrawIsDrawn) {
     EXPECT_EQ(row(15), (prompt + entry).substr(80, 60));
   }
   EXPECT_EQ(terminal.CursorRow(), 14 + (typed ? 2 : 0));
+}
+
+// An end signal while a draw is blocked, the terminal reading nothing: the
+// program ends with 128 + the signal's number, the terminal's settings given
+// back, without anything of the terminal read; the bytes it cannot take are
+// dropped.
+TEST_F(HeldTerminal, AnEndSignalDuringABlockedDraw) { EndsBySignalDuringABlockedDraw(SIGTERM); }
+
+class HeldJob : public HeldTerminal {
+ protected:
+  void SetUp() override { Launch(true); }
+};
+
+// The same as a job of a job-control shell, with SIGTERM, SIGHUP and SIGINT.
+TEST_F(HeldJob, EndSignalsDuringABlockedDraw) {
+  for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+    EndsBySignalDuringABlockedDraw(signalNumber);
+    TearDown();
+    Launch(true);
+  }
+}
+
+// A stop while a draw is blocked stops the program, its terminal's settings
+// given back; once the terminal reads again, the continue draws the whole
+// screen and keys are answered.
+TEST_F(HeldJob, AStopDuringABlockedDraw) {
+  ASSERT_TRUE(BlockADraw()) << "no draw ever blocked";
+  ASSERT_EQ(kill(program_, SIGTSTP), 0);
+  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(dir_ + "/stopped"); })) << "not stopped";
+  termios stopped{};
+  ASSERT_EQ(tcgetattr(slave_, &stopped), 0);
+  EXPECT_TRUE(SameSettings(stopped, initial_));
+  Drain();  // the reader resumes
+  WriteFile(dir_ + "/resume", "fg\n");
+  const std::string clear = "\x1b[H\x1b[2J";
+  bool drawn = false;
+  const std::string bytes = ReadUntil(
+      master_, program_, [&](const std::string& b) { return Holds(b, clear); }, &drawn);
+  ASSERT_TRUE(drawn);
+  support::TerminalInterpreter terminal(25, 80);
+  terminal.Feed(bytes.substr(bytes.rfind(clear)));
+  std::string row14;
+  for (int c = 1; c <= 17; ++c) row14 += static_cast<char>(terminal.Cell(14, c));
+  EXPECT_EQ(row14, "QUALE <1,2,3,0> ?");
+  ASSERT_EQ(write(master_, "0\r", 2), 2);
+  EXPECT_TRUE(WaitUntil([&] {
+    Drain();
+    return waitpid(pid_, nullptr, WNOHANG) == pid_ && (pid_ = -1) < 0;
+  }));
+}
+
+// A terminal in an ISO-8859-1 locale: typed bytes are that set's characters
+// and glyphs are written as its bytes, '?' for one that it lacks (the
+// picture of Ctrl+A); nothing of it is UTF-8.
+class Latin1Terminal : public HeldTerminal {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/rurovi-locale-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    locales_ = pattern;
+    const std::string command =
+        "localedef --no-archive -i en_US -f ISO-8859-1 '" + locales_ + "/en_US.ISO-8859-1' > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef cannot build an ISO-8859-1 locale";
+    locpath_ = "LOCPATH=" + locales_;
+    Launch(false, {locpath_, "LC_ALL=en_US.ISO-8859-1"});
+  }
+  void TearDown() override {
+    HeldTerminal::TearDown();
+    std::filesystem::remove_all(locales_);
+  }
+  std::string locales_;
+  std::string locpath_;
+};
+
+TEST_F(Latin1Terminal, ReadsAndWritesTheSetsBytes) {
+  const std::string menu =
+      ReadUntil(master_, program_, [](const std::string& b) { return Holds(b, "QUALE"); });
+  ASSERT_TRUE(Holds(menu, "QUALE <1,2,3,0> ?")) << support::Visible(menu);
+  // é, à, Ctrl+A typed: the entry shows é, à and the picture ☺.
+  ASSERT_EQ(write(master_, "\xe9\xe0\x01", 3), 3);
+  const std::string typed =
+      ReadUntil(master_, program_, [](const std::string& b) { return Holds(b, "\xe9\xe0?"); });
+  EXPECT_TRUE(Holds(typed, "\xe9\xe0?")) << support::Visible(typed);
+  for (const char c : menu + typed) {
+    EXPECT_FALSE(static_cast<unsigned char>(c) >= 0x80 && c != '\xe9' && c != '\xe0')
+        << "a byte of another set: " << support::Visible(menu + typed);
+  }
+}
+
+// In a UTF-8 locale a byte that is no UTF-8 is its ISO-8859-1 character: a
+// lone 0xE9 types é, written back in UTF-8.
+TEST_F(HeldTerminal, ALoneLatin1ByteTypesItsCharacter) {
+  ReadUntil(master_, program_, [](const std::string& b) { return Holds(b, "QUALE"); });
+  ASSERT_EQ(write(master_, "\xe9", 1), 1);
+  const std::string typed =
+      ReadUntil(master_, program_, [](const std::string& b) { return Holds(b, "\xc3\xa9"); });
+  EXPECT_TRUE(Holds(typed, "\xc3\xa9")) << support::Visible(typed);
+}
+
+const std::string kQuestion = "\x1bP$q q\x1b\\\x1b[c";
+
+// Writes `bytes` to the terminal and waits until the program has read them.
+bool TypeAndWaitUntilRead(int master, pid_t program, const std::string& bytes) {
+  const unsigned long long before = BytesRead(program);
+  if (write(master, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return false;
+  return WaitUntil([&] { return BytesRead(program) >= before + bytes.size() || Ended(program); });
+}
+
+// The cursor's shape is asked at the start, after the set-up and before the
+// first clear, and without waiting for the answer; the shape the terminal
+// tells is given back at the end, and a terminal that tells none (it answers
+// the device attributes only, or calls the request invalid) gets ESC [ 0 q.
+TEST_F(HeldTerminal, TheToldCursorShapeIsGivenBack) {
+  struct Case {
+    const char* answer;
+    const char* restored;
+  };
+  const Case cases[] = {
+      {"\x1bP1$r6 q\x1b\\\x1b[?64;1;2c", "\x1b[6 q"},  // a steady bar
+      {"\x1bP0$r2 q\x1b\\\x1b[?62c", "\x1b[2 q"},      // the flag older terminals give
+      {"\x1b[?1;2c", "\x1b[0 q"},                      // no answer to the shape
+      {"\x1bP0$r\x1b\\\x1b[?62c", "\x1b[0 q"},         // the request called invalid
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(support::Visible(c.answer));
+    const std::string start =
+        ReadUntil(master_, program_, [](const std::string& b) { return Holds(b, "QUALE"); });
+    EXPECT_TRUE(Holds(start, "\x1b[?25l" + kQuestion + "\x1b[H\x1b[2J")) << support::Visible(start);
+    ASSERT_TRUE(TypeAndWaitUntilRead(master_, program_, c.answer + std::string("0\r")));
+    std::string end;
+    EXPECT_TRUE(WaitUntil([&] {
+      end += Drain();
+      return waitpid(pid_, nullptr, WNOHANG) == pid_ && (pid_ = -1) < 0;
+    }));
+    end += Drain();
+    const std::string giveBack = std::string(c.restored) + "\x1b[?25h";
+    EXPECT_EQ(end.substr(end.size() - std::min(end.size(), giveBack.size())), giveBack)
+        << support::Visible(end);
+    EXPECT_FALSE(Holds(end, "$r") || Holds(end, ";2c") || Holds(end, "62c"))
+        << "an answer reached the entry: " << support::Visible(end);
+    TearDown();
+    Launch(false);
+  }
+}
+
+// Answers that come in the middle of typing, each split across two reads,
+// never reach the entry: the keys around them are typed as they are.
+TEST_F(HeldTerminal, AnswersAmidTypingAreNoKeys) {
+  const std::string start =
+      ReadUntil(master_, program_, [](const std::string& b) { return Holds(b, "QUALE"); });
+  for (const std::string part : {"1", "\x1bP1$r", "4 q\x1b\\", "2", "\x1b[?6", "2;22c", "3"}) {
+    ASSERT_TRUE(TypeAndWaitUntilRead(master_, program_, part)) << support::Visible(part);
+  }
+  const std::string clear = "\x1b[H\x1b[2J";
+  const std::string bytes =
+      start + ReadUntil(master_, program_, [](const std::string& b) { return Holds(b, "3"); });
+  ASSERT_TRUE(Holds(bytes, clear)) << support::Visible(bytes);
+  support::TerminalInterpreter terminal(25, 80);
+  terminal.Feed(bytes.substr(bytes.find(clear)));
+  std::string row14;
+  for (int c = 1; c <= 80; ++c) row14 += static_cast<char>(terminal.Cell(14, c));
+  row14.erase(row14.find_last_not_of(' ') + 1);
+  EXPECT_EQ(row14, "QUALE <1,2,3,0> ? 123");
+  EXPECT_EQ(terminal.Faults(), std::vector<std::string>{});
+  // An answer right after the Esc key: Esc erases the entry, and only the 4
+  // after it is typed.
+  ASSERT_TRUE(TypeAndWaitUntilRead(master_, program_, "\x1b\x1b[?1;2c"));
+  ASSERT_TRUE(TypeAndWaitUntilRead(master_, program_, "4"));
+  const std::string more = ReadUntil(master_, program_, [](const std::string& b) { return Holds(b, "4"); });
+  terminal.Feed(more);
+  row14.clear();
+  for (int c = 1; c <= 80; ++c) row14 += static_cast<char>(terminal.Cell(14, c));
+  row14.erase(row14.find_last_not_of(' ') + 1);
+  EXPECT_EQ(row14, "QUALE <1,2,3,0> ? 4");
+  // The shape told amid the typing is the one given back.
+  ASSERT_EQ(write(master_,
+                  "\x15"
+                  "0\r",
+                  3),
+            3);
+  std::string end;
+  EXPECT_TRUE(WaitUntil([&] {
+    end += Drain();
+    return waitpid(pid_, nullptr, WNOHANG) == pid_ && (pid_ = -1) < 0;
+  }));
+  end += Drain();
+  EXPECT_TRUE(Holds(end, "\x1b[4 q\x1b[?25h")) << support::Visible(end);
+}
+
+class HeldJobWithShell : public HeldTerminal {
+ protected:
+  void SetUp() override { Launch(true, {}, "--left"); }
+};
+
+// "0" typed before the terminal has answered: the end waits a little for the
+// answers, so that they do not reach the shell as typed text.
+TEST_F(HeldJobWithShell, LateAnswersDoNotReachTheShell) {
+  ReadUntil(master_, program_, [](const std::string& b) { return Holds(b, "QUALE"); });
+  // The answers come once the program has read the "0" and its Enter, and
+  // reads no more keys.
+  ASSERT_TRUE(TypeAndWaitUntilRead(master_, program_, "0\r"));
+  const std::string answers = "\x1bP1$r2 q\x1b\\\x1b[?1;2c";
+  ASSERT_EQ(write(master_, answers.data(), answers.size()), static_cast<ssize_t>(answers.size()));
+  EXPECT_TRUE(WaitUntil([&] {
+    Drain();
+    return Ended(program_);
+  }));
+  WriteFile(dir_ + "/read-left", "\n");
+  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(dir_ + "/left"); }));
+  std::ifstream in(dir_ + "/left");
+  const std::string left((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(support::Visible(left), "");
+  EXPECT_EQ(WaitForExit(), std::optional<int>(0));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "support/process.h"
@@ -525,10 +526,85 @@ TEST(StopSignal, StartedInTheBackground) {
   EXPECT_EQ(SettingsOf(wrapper.Tty()), tmux.SettingsBefore());
   const Screen away = tmux.Capture();
   EXPECT_FALSE(away.Contains(kPrompt)) << away;
+  // The shell gives the running job the terminal and sends no SIGCONT: the
+  // program takes the terminal by itself, and the keys typed at once are
+  // all taken.
   WriteFile(wrapper.File("fg"), "\n");
+  tmux.SendKeys({"12"});
   ASSERT_TRUE(TakesRawModeAgain(wrapper, tmux));
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt + " 12"));
+  tmux.SendKeys({"BSpace", "BSpace"});
   ASSERT_TRUE(Shows(tmux, 14, kPrompt));
   EndsAtTheMenu(tmux);
 }
+
+// An end signal for a program in the background, as "kill %1" sends it,
+// started there or put there by a stop and bg: the program ends at once with
+// 128 + the signal's number and touches neither the terminal's settings nor
+// its screen, which are not the program's while it is away.
+class EndSignalInTheBackground : public testing::TestWithParam<std::tuple<int, bool>> {};
+
+TEST_P(EndSignalInTheBackground, EndsWithoutTouchingTheTerminal) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  const auto [signalNumber, startedThere] = GetParam();
+  Wrapper wrapper("xterm-256color", true, startedThere ? "--background" : "");
+  Tmux tmux;
+  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
+  if (!startedThere) {
+    ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+    ASSERT_TRUE(StopsAndGivesBack(wrapper, tmux));
+    WriteFile(wrapper.File("resume"), "bg\n");
+  }
+  ASSERT_TRUE(WaitForFile(wrapper.File("background")));
+  ASSERT_TRUE(WaitUntil([&] { return wrapper.Pid() > 0 && ProcessState(wrapper.Pid()) == 'S'; }))
+      << "state " << ProcessState(wrapper.Pid());
+  const Screen before = tmux.Capture();
+  ASSERT_EQ(kill(wrapper.Pid(), signalNumber), 0);
+  EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(128 + signalNumber));
+  EXPECT_FALSE(std::ifstream(wrapper.File("stopped")).good()) << "stopped in the background";
+  EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+  EXPECT_EQ(tmux.Capture().rows, before.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndSignalInTheBackground,
+                         testing::Combine(testing::Values(SIGTERM, SIGHUP, SIGINT), testing::Bool()));
+
+// Standard streams closed before the start, from a terminal: a missing input
+// is reported as an input that cannot be read and ends the program at once
+// with the terminal's settings as they were; a missing standard error changes
+// nothing. No descriptor of the program's own takes a closed one's number.
+class ClosedStream : public testing::TestWithParam<const char*> {};
+
+TEST_P(ClosedStream, FromATerminal) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  const std::string redirect = GetParam();
+  Wrapper wrapper("xterm-256color", false, "", redirect);
+  Tmux tmux;
+  ASSERT_TRUE(tmux.Start(wrapper.Path())) << tmux.Error();
+  const bool inputClosed = redirect.find("<&-") != std::string::npos;
+  const bool outputClosed =
+      redirect.find(">&-") != std::string::npos && redirect.find("2>&-") == std::string::npos;
+  if (inputClosed || outputClosed) {
+    EXPECT_EQ(tmux.WaitForExit(), std::optional<int>(57));
+    Screen last;
+    EXPECT_TRUE(tmux.WaitForText("Errore di I/O su periferica nel riga", Tmux::kWait, &last)) << last;
+    EXPECT_EQ(tmux.SettingsAfter(), tmux.SettingsBefore());
+    return;
+  }
+  ASSERT_TRUE(Shows(tmux, 14, kPrompt));
+  EndsAtTheMenu(tmux);
+}
+
+INSTANTIATE_TEST_SUITE_P(Redirects, ClosedStream,
+                         testing::Values("<&-", "2>&-", "<&- 2>&-", ">&-", "<&- >&-"),
+                         [](const testing::TestParamInfo<const char*>& param) {
+                           std::string name;
+                           for (const char* c = param.param; *c != '\0'; ++c) {
+                             if (*c == '<') name += "In";
+                             if (*c == '>' && (c == param.param || c[-1] != '2')) name += "Out";
+                             if (*c == '2') name += "Err";
+                           }
+                           return name + "Closed";
+                         });
 
 }  // namespace

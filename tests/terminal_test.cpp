@@ -293,6 +293,17 @@ TEST_F(Terminal, FunctionKeyRowSurvivesAClear) {
   QuitFromMainMenu();
 }
 
+// The function-key row is the program's: "0" clears the screen and ends, and
+// the row goes from the terminal with the rest (the shell's lines follow on
+// a blank screen).
+TEST_F(Terminal, FunctionKeyRowGoesAtTheEnd) {
+  tmux_.SendKeys({"C-t"});
+  Rows withRow = MainMenuRows();
+  withRow[24] = FunctionKeyRow();
+  ExpectScreen(withRow, Cursor{14, kPromptColumn, true});
+  QuitFromMainMenu();
+}
+
 // One calculation of each kind, a line typed and sent with its Enter at a
 // time; then the result screen, and the menu after the continue key. Any
 // key that gives a character continues, F1 included; PgUp is no key there,
