@@ -35,7 +35,7 @@ struct ScreenChanges {
 };
 
 // The standard streams, written by the console's start and by the byte
-// input and output (stream_io.cpp).
+// input and output (stream_io_posix.cpp).
 struct Streams {
   int inputFd = 0;
   int outputFd = 1;
