@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The whole test suite as the README runs it: configures, builds and tests
-# with a workflow preset (default unless named), then prints each skipped
+# The whole test suite as the README runs it: builds the Windows program
+# where the cross compiler is installed, configures, builds and tests with a
+# workflow preset (default unless named), then prints each skipped
 # test with the reason that it gave, read from the test log. Exits with the
 # workflow's status.
 # Usage: run_suite.sh [preset]
@@ -9,6 +10,15 @@ cd "$(dirname "$0")/.."
 preset=${1:-default}
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
+
+# The default suite runs the Windows program under wine beside the Linux
+# build: where the cross compiler is installed, it is built first.
+if [ "$preset" = default ] && command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+  if ! { cmake --preset windows && cmake --build --preset windows; }; then
+    echo "the Windows program did not build" >&2
+    exit 1
+  fi
+fi
 
 cmake --workflow --preset "$preset" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
