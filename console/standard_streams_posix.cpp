@@ -1,3 +1,5 @@
+#include "console/standard_streams.h"
+
 #include <fcntl.h>
 #include <langinfo.h>
 #include <unistd.h>
@@ -7,8 +9,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-
-#include "console/standard_streams.h"
 
 void PrepareStandardStreams() { std::signal(SIGPIPE, SIG_IGN); }
 

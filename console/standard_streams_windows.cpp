@@ -1,3 +1,5 @@
+#include "console/standard_streams.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -5,7 +7,6 @@
 #include <cerrno>
 
 #include "console/console_state.h"
-#include "console/standard_streams.h"
 
 namespace {
 

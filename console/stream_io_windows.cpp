@@ -1,6 +1,8 @@
 // The byte streams on Windows: files, pipes and devices read and written
 // with ReadFile and WriteFile; the console's keyboard read as key events,
 // each key handed on as the bytes a terminal sends for it.
+#include "console/stream_io.h"
+
 #include <io.h>
 #include <windows.h>
 
@@ -11,7 +13,6 @@
 #include "console/key_encoding.h"
 #include "console/run_time_error.h"
 #include "console/signal_events_windows.h"
-#include "console/stream_io.h"
 #include "console/windows_key_events.h"
 
 namespace {

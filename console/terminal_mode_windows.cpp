@@ -2,6 +2,8 @@
 // events and virtual-terminal processing while the program owns it), its code
 // pages, its cursor and its size, and the handing back of all of them at
 // every end.
+#include "console/terminal_mode.h"
+
 #include <io.h>
 #include <windows.h>
 
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "console/console_state.h"
-#include "console/terminal_mode.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The Windows build checks the translation's own constants against the
 // system's header.
-#include <windows.h>
-
 #include "console/windows_key_events.h"
+
+#include <windows.h>
 
 namespace wk = windows_keys;
 
