@@ -5,11 +5,11 @@
 #include <string>
 
 #include "console/code_page.h"
-#include "console/console_state.h"
 #include "console/key_input.h"
 #include "console/renderer.h"
 #include "console/screen.h"
 #include "console/standard_streams.h"
+#include "console/stream_io.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ void Pause() {
 
 void ReportErrorAndEnd(const RunTimeError& error) {
   const std::string text = ReportText(error);
-  if (streams.outputFailed) {
+  if (StreamState().outputFailed) {
     ReportToStandardError(text);
     throw ProgramExit{error.number};
   }
@@ -61,7 +61,7 @@ int ReportLostOutput(const RunTimeError& error) {
 }
 
 void EndAfterError(int status) {
-  if (streams.inputIsTerminal && streams.outputIsTerminal && !streams.outputFailed) {
+  if (StreamState().inputIsTerminal && StreamState().outputIsTerminal && !StreamState().outputFailed) {
     try {
       LineAdvance();
       WriteCharacters("Premere un tasto per tornare al sistema");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "console/console_state.h"
 #include "console/screen.h"
 
 namespace {
@@ -42,9 +41,9 @@ struct Editor {
 // The text window scrolls under the entry while it grows past row 24; its
 // origin moves up with it.
 void FollowScrolls(Editor& editor) {
-  const auto moved = console.scrollCount - editor.scrolls;
+  const auto moved = ScreenModel().scrollCount - editor.scrolls;
   editor.originRow -= static_cast<int>(moved);
-  editor.scrolls = console.scrollCount;
+  editor.scrolls = ScreenModel().scrollCount;
 }
 
 // Puts the cursor where the character at `index` is written next.
@@ -62,7 +61,7 @@ void MoveToIndex(const Editor& editor, std::size_t index) {
 // column 80 is shown at column 1 of the next row.
 void PlaceCursor(Editor& editor) {
   MoveToIndex(editor, editor.position);
-  if (console.cursorColumn > kScreenColumns) {
+  if (ScreenModel().cursorColumn > kScreenColumns) {
     ScreenLineAdvance();
     FollowScrolls(editor);
   }
@@ -221,7 +220,8 @@ bool SwitchesInsertOff(EditAction action) {
 
 LineEnd EditLine(std::string& entry) {
   entry.clear();
-  Editor editor{entry, 0, false, console.cursorRow, console.cursorColumn, console.scrollCount};
+  Editor editor{
+      entry, 0, false, ScreenModel().cursorRow, ScreenModel().cursorColumn, ScreenModel().scrollCount};
   PlaceCursor(editor);
   for (;;) {
     const KeyPress press = ReadKey();
@@ -297,7 +297,7 @@ LineEnd EditLine(std::string& entry) {
         PlaceCursor(editor);
         break;
       case EditAction::Tab: Type(editor, std::string(8 - editor.position % 8, ' ')); break;
-      case EditAction::ToggleFunctionKeyRow: SetFunctionKeyRow(!console.functionKeyRow); break;
+      case EditAction::ToggleFunctionKeyRow: SetFunctionKeyRow(!ScreenModel().functionKeyRow); break;
       case EditAction::InsertOff: PlaceCursor(editor); break;
       case EditAction::Beep: Beep(); break;
       case EditAction::Nothing: break;

@@ -2,12 +2,16 @@
 
 #include <cstring>
 
-#include "console/console_state.h"
 #include "console/number_format.h"
 #include "console/run_time_error.h"
+#include "console/stream_io.h"
 #include "console/stream_output.h"
 
 namespace {
+
+// The screen model and what it did since the last draw: written here only.
+ConsoleState console;
+ScreenChanges screenChanges;
 
 void BlankRow(int row) { std::memset(console.cells[row - 1], kBlank, kScreenColumns); }
 
@@ -124,7 +128,7 @@ void SetFunctionKeyRow(bool on) {
 }
 
 void Beep() {
-  if (streams.outputIsTerminal) ++screenChanges.bells;
+  if (StreamState().outputIsTerminal) ++screenChanges.bells;
 }
 
 void SetCursor(int row, int column) {
@@ -135,6 +139,16 @@ void SetCursor(int row, int column) {
 void ShowCursor(bool shown, bool insert) {
   console.cursorShown = shown;
   console.insertCursor = insert;
+}
+
+const ConsoleState& ScreenModel() { return console; }
+
+const ScreenChanges& PendingScreenChanges() { return screenChanges; }
+
+ScreenChanges TakeScreenChanges() {
+  const ScreenChanges changes = screenChanges;
+  screenChanges = ScreenChanges{};
+  return changes;
 }
 
 void ResetScreen() {

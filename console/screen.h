@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/code_place.h"
+#include "console/console_state.h"
 
 void ClearScreen(CodePlace where = CodePlace::Here());
 
@@ -44,3 +45,13 @@ void ShowCursor(bool shown, bool insert);
 // The screen at program start: blank, the cursor at the top left, nothing
 // changed since a draw.
 void ResetScreen();
+
+// The screen model, to read.
+const ConsoleState& ScreenModel();
+
+// What the screen did since the last draw took it, to read.
+const ScreenChanges& PendingScreenChanges();
+
+// What the screen did since the last draw took it, taken for a draw: from
+// then on nothing has changed.
+ScreenChanges TakeScreenChanges();

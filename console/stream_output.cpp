@@ -9,7 +9,7 @@ namespace {
 int streamColumn = 1;
 bool lineEndedByTerminal = false;  // the terminal's echo of Enter has ended the line
 
-bool WritesStream() { return !streams.outputIsTerminal; }
+bool WritesStream() { return !StreamState().outputIsTerminal; }
 
 // A redirected output is written in UTF-8 whatever the locale: scripts read it.
 void QueueGlyphs(std::string_view text) {
@@ -41,7 +41,7 @@ void StreamLineAdvance() {
 
 void StreamEchoEntry(std::string_view entry) {
   if (!WritesStream()) return;
-  if (streams.terminalEchoes) {
+  if (StreamState().terminalEchoes) {
     // The terminal has shown the entry and the end of its line already.
     streamColumn = 1;
     lineEndedByTerminal = true;
