@@ -48,7 +48,7 @@ void TerminalConsole(int inputFd, int outputFd) {
 
 void DrawMenu() {
   DrawMainMenu();
-  WriteCharacters("QUALE <1,2,3,0> ? ");
+  WriteOnScreenAndStream("QUALE <1,2,3,0> ? ");
 }
 
 // The least for a screen change: in each row, the cells from the first to the
@@ -201,7 +201,7 @@ void WindowScroll(benchmark::State& state) {
     DrawScreen();
     const off_t start = Written(fd);
     const double startTime = Now();
-    LineAdvance();
+    AdvanceLineOnScreenAndStream();
     PrintText("ultima", false);
     DrawScreen();
     state.SetIterationTime(Now() - startTime);

@@ -45,13 +45,13 @@ void Pause() {
 
 void ReportErrorAndEnd(const RunTimeError& error) {
   const std::string text = ReportText(error);
-  if (StreamState().outputFailed) {
+  if (!OutputAlive()) {
     ReportToStandardError(text);
     throw ProgramExit{error.number};
   }
-  LineAdvance();
-  WriteCharacters(text);
-  LineAdvance();
+  AdvanceLineOnScreenAndStream();
+  WriteOnScreenAndStream(text);
+  AdvanceLineOnScreenAndStream();
   EndAfterError(error.number);
 }
 
@@ -61,15 +61,15 @@ int ReportLostOutput(const RunTimeError& error) {
 }
 
 void EndAfterError(int status) {
-  if (StreamState().inputIsTerminal && StreamState().outputIsTerminal && !StreamState().outputFailed) {
+  if (StreamState().inputIsTerminal && StreamState().outputIsTerminal && OutputAlive()) {
     try {
-      LineAdvance();
-      WriteCharacters("Premere un tasto per tornare al sistema");
+      AdvanceLineOnScreenAndStream();
+      WriteOnScreenAndStream("Premere un tasto per tornare al sistema");
       DrawScreen();
       Pause();
       DiscardTypedKeys();
       WaitKey();
-      LineAdvance();
+      AdvanceLineOnScreenAndStream();
     } catch (const ProgramExit& end) {
       if (end.bySignal) throw;
       // The input ended during the wait: the end goes on as it would after a key.

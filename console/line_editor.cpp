@@ -62,7 +62,7 @@ void MoveToIndex(const Editor& editor, std::size_t index) {
 void PlaceCursor(Editor& editor) {
   MoveToIndex(editor, editor.position);
   if (ScreenModel().cursorColumn > kScreenColumns) {
-    ScreenLineAdvance();
+    AdvanceLineOnScreenOnly();
     FollowScrolls(editor);
   }
   ShowCursor(true, editor.insert);
@@ -72,11 +72,11 @@ void PlaceCursor(Editor& editor) {
 void Redraw(Editor& editor, std::size_t from, std::size_t oldLength) {
   MoveToIndex(editor, from);
   for (std::size_t i = from; i < editor.entry.size(); ++i) {
-    ScreenWrite(static_cast<unsigned char>(editor.entry[i]));
+    WriteOnScreenOnly(static_cast<unsigned char>(editor.entry[i]));
     FollowScrolls(editor);
   }
   for (std::size_t i = editor.entry.size() > from ? editor.entry.size() : from; i < oldLength; ++i) {
-    ScreenWrite(kBlank);
+    WriteOnScreenOnly(kBlank);
     FollowScrolls(editor);
   }
   PlaceCursor(editor);

@@ -392,7 +392,7 @@ TEST_F(Prompt, APromptEndingInColumn80PutsTheEntryOnTheNextRow) {
   // While the entry is still empty, the cursor already stands there.
   StartWithKeys("");
   Locate(5, 1);
-  WriteCharacters(prompt + "? ");
+  WriteOnScreenAndStream(prompt + "? ");
   std::string entry;
   EXPECT_EQ(EditLine(entry), LineEnd::EndOfInput);
   EXPECT_EQ(ScreenModel().cursorRow, 6);

@@ -150,7 +150,7 @@ TEST_F(RendererBytes, EveryDrawShowsTheModel) {
   PrintLines(32, 7);
   Draw();
   // The code page's glyphs, a full row, and text on row 25.
-  WriteCharacters("\x85 \x01\x7f\xc9\xcd\xbb");
+  WriteOnScreenAndStream("\x85 \x01\x7f\xc9\xcd\xbb");
   Draw();
   Locate(3, 1);
   PrintText(std::string(80, '#'), false);
@@ -263,7 +263,7 @@ TEST_F(RendererBytes, NoNeedlessSequences) {
   OnTerminal(kScreenRows, kScreenColumns);
   PrintText(" A", false);
   Locate(3, 1);
-  WriteCharacters("Q? ");
+  WriteOnScreenAndStream("Q? ");
   ShowCursor(true, false);
   Draw();
   EXPECT_EQ(written_.find("\x1b[2G"), std::string::npos) << "a move to column 2 for one blank";

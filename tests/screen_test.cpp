@@ -45,7 +45,7 @@ void LabelEveryRow() {
 TEST_F(ScreenPlacement, ClearScreenBlanksAllRowsAndHomesTheCursor) {
   for (int row = 1; row <= kScreenRows; ++row) {
     SetCursor(row, 1);
-    WriteCharacters(std::string(kScreenColumns, 'x'));
+    WriteOnScreenAndStream(std::string(kScreenColumns, 'x'));
   }
   ASSERT_EQ(ScreenModel().cursorRow, 25);
   ASSERT_EQ(ScreenModel().cursorColumn, 81);
