@@ -27,7 +27,7 @@ void ResetConsole(int inputFd, int outputFd) {
   DiscardPendingOutput();
   ResetStreamOutput();
   ResetRenderer();
-  SetTerminalAway(false);
+  ResetTerminalMode();
   ResetTerminalCharset();
   ResetTerminalAnswers();
 }

@@ -93,6 +93,12 @@ bool TakeRawMode() {
   return tcsetattr(StreamState().inputFd, TCSADRAIN, &raw) == 0;
 }
 
+void ResetTerminalMode() {
+  haveSavedSettings = false;
+  eraseCharacter = 127;
+  away = false;
+}
+
 bool TerminalAway() { return away; }
 void SetTerminalAway(bool value) { away = value; }
 

@@ -115,6 +115,11 @@ bool TakeRawMode() {
   return done;
 }
 
+void ResetTerminalMode() {
+  saved = SavedConsole{};
+  away = false;
+}
+
 bool TerminalAway() { return away; }
 void SetTerminalAway(bool value) { away = value; }
 
