@@ -1,11 +1,11 @@
-#include "console/signal_events.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+
+#include "console/signal_events.h"
 
 namespace {
 

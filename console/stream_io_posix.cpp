@@ -1,5 +1,3 @@
-#include "console/stream_io.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <time.h>
@@ -10,6 +8,7 @@
 
 #include "console/run_time_error.h"
 #include "console/signal_events.h"
+#include "console/stream_io.h"
 
 namespace {
 

@@ -45,7 +45,7 @@ void LabelEveryRow() {
 TEST_F(ScreenPlacement, ClearScreenBlanksAllRowsAndHomesTheCursor) {
   for (int row = 1; row <= kScreenRows; ++row) {
     SetCursor(row, 1);
-    WriteOnScreenAndStream(std::string(kScreenColumns, 'x'));
+    for (int column = 1; column <= kScreenColumns; ++column) WriteOnScreenOnly('x');
   }
   ASSERT_EQ(ScreenModel().cursorRow, 25);
   ASSERT_EQ(ScreenModel().cursorColumn, 81);
