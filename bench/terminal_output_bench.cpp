@@ -23,10 +23,10 @@
 
 #include "coils/menus.h"
 #include "console/console_session.h"
-#include "console/console_state.h"
 #include "console/line_editor.h"
 #include "console/renderer.h"
 #include "console/screen.h"
+#include "console/stream_io.h"
 
 extern char** environ;
 
@@ -43,12 +43,12 @@ off_t Written(int fd) { return lseek(fd, 0, SEEK_CUR); }
 // A console drawing on a terminal whose output lands in `fd`.
 void TerminalConsole(int inputFd, int outputFd) {
   ResetConsole(inputFd, outputFd);
-  streams.outputIsTerminal = true;
+  SetStreamKinds(false, true, false);
 }
 
 void DrawMenu() {
   DrawMainMenu();
-  WriteCharacters("QUALE <1,2,3,0> ? ");
+  WriteOnScreenAndStream("QUALE <1,2,3,0> ? ");
 }
 
 // The least for a screen change: in each row, the cells from the first to the
@@ -131,14 +131,14 @@ void MainMenuDraw(benchmark::State& state) {
   const int fd = memfd_create("terminal", 0);
   TerminalConsole(0, fd);
   DrawScreen();  // the terminal as the program finds it, already cleared
-  const ConsoleState blank = console;
+  const ConsoleState blank = ScreenModel();
   DrawMenu();
   ShowCursor(true, false);
   DrawScreen();
   // The screen's change, a clear (ESC [ 2 J), the scrolling region
   // (ESC [ 1 ; 2 4 r), the cursor's shape (ESC [ 3 SP q) and its showing
   // (ESC [ ? 2 5 h); the cursor already stands after the prompt.
-  const double least = LeastBytes(blank, console) + 4 + 8 + 5 + 6;
+  const double least = LeastBytes(blank, ScreenModel()) + 4 + 8 + 5 + 6;
   for (auto _ : state) {
     const double start = Now();
     DrawMenu();
@@ -167,11 +167,11 @@ void CharacterTyped(benchmark::State& state) {
     }
     close(keys[1]);
     TerminalConsole(keys[0], fd);
-    streams.inputIsTerminal = true;
+    SetStreamKinds(true, true, false);
     DrawMenu();
     ShowCursor(true, false);
     DrawScreen();
-    const ConsoleState before = console;
+    const ConsoleState before = ScreenModel();
     std::string entry;
     const off_t start = Written(fd);
     const double startTime = Now();
@@ -180,7 +180,7 @@ void CharacterTyped(benchmark::State& state) {
     DrawScreen();
     state.SetIterationTime(Now() - startTime);
     written = static_cast<double>(Written(fd) - start);
-    least = LeastBytes(before, console) - 1;  // the terminal's cursor already stands there
+    least = LeastBytes(before, ScreenModel()) - 1;  // the terminal's cursor already stands there
     close(keys[0]);
     lseek(fd, 0, SEEK_SET);
   }
@@ -201,7 +201,7 @@ void WindowScroll(benchmark::State& state) {
     DrawScreen();
     const off_t start = Written(fd);
     const double startTime = Now();
-    LineAdvance();
+    AdvanceLineOnScreenAndStream();
     PrintText("ultima", false);
     DrawScreen();
     state.SetIterationTime(Now() - startTime);

@@ -1,6 +1,5 @@
 #include "console/console_events.h"
 
-#include "console/console_state.h"
 #include "console/renderer.h"
 #include "console/run_time_error.h"
 #include "console/signal_events.h"
@@ -18,10 +17,10 @@ void TakeTerminalAgain() {
     return;
   }
   SetTerminalAway(false);
-  if (streams.outputIsTerminal) {
+  if (StreamState().outputIsTerminal) {
     TakeTerminalOutput();
     // Started in the background: the question of the start is asked now.
-    if (streams.inputIsTerminal) QueueOutput(AskCursorShape());
+    if (StreamState().inputIsTerminal) QueueOutput(AskCursorShape());
     DrawScreen();
   }
 }
@@ -38,7 +37,7 @@ void HandleConsoleEvents() {
   }
   if (events.stop || events.resume || TerminalAway()) {
     TakeTerminalAgain();
-  } else if (events.resize && streams.outputIsTerminal) {
+  } else if (events.resize && StreamState().outputIsTerminal) {
     TakeTerminalOutput();
     DrawScreen();
   }

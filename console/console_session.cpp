@@ -1,6 +1,5 @@
 #include "console/console_session.h"
 
-#include "console/console_state.h"
 #include "console/error_report.h"
 #include "console/key_input.h"
 #include "console/renderer.h"
@@ -23,14 +22,12 @@ constexpr int kAnswersAtTheEndMs = 500;
 
 void ResetConsole(int inputFd, int outputFd) {
   ResetScreen();
-  streams = Streams{};
-  streams.inputFd = inputFd;
-  streams.outputFd = outputFd;
+  ResetStreams(inputFd, outputFd);
   DiscardTypedKeys();
   DiscardPendingOutput();
   ResetStreamOutput();
   ResetRenderer();
-  SetTerminalAway(false);
+  ResetTerminalMode();
   ResetTerminalCharset();
   ResetTerminalAnswers();
 }
@@ -39,26 +36,24 @@ void StartConsole() {
   ResetConsole(0, 1);
   PrepareStandardStreams();
   const bool drawable = TerminalDrawable();
-  const bool keyboard = IsTerminal(streams.inputFd);
-  const bool screen = IsTerminal(streams.outputFd);
-  streams.outputIsTerminal = screen && drawable;
-  streams.inputIsTerminal = keyboard && streams.outputIsTerminal;
-  streams.terminalEchoes = keyboard && screen && !drawable;
+  const bool keyboard = IsTerminal(StreamState().inputFd);
+  const bool screen = IsTerminal(StreamState().outputFd);
+  SetStreamKinds(keyboard && screen && drawable, screen && drawable, keyboard && screen && !drawable);
   // A terminal that the screen is drawn on is read and written in its
   // locale's character set; a plain stream stays UTF-8.
-  if (streams.outputIsTerminal) ReadTerminalCharset();
-  if (streams.inputIsTerminal || streams.outputIsTerminal) {
+  if (StreamState().outputIsTerminal) ReadTerminalCharset();
+  if (StreamState().inputIsTerminal || StreamState().outputIsTerminal) {
     InstallSignalEvents();
     SaveTerminalSettings();
     // Started in the background: the terminal is taken once the shell
     // brings the program to the foreground and continues it.
     if (!TakeRawMode()) SetTerminalAway(true);
   }
-  if (streams.outputIsTerminal && !TerminalAway()) {
+  if (StreamState().outputIsTerminal && !TerminalAway()) {
     TakeTerminalOutput();
     // The cursor's shape, to give it back at the end; the answers come with
     // the keys, and nothing waits for them.
-    if (streams.inputIsTerminal && TerminalTellsCursorShape()) QueueOutput(AskCursorShape());
+    if (StreamState().inputIsTerminal && TerminalTellsCursorShape()) QueueOutput(AskCursorShape());
   }
 }
 
@@ -72,7 +67,7 @@ int FinishOutput(int status) {
 }
 
 int StopConsole(int status, bool bySignal) {
-  const bool terminal = streams.inputIsTerminal || streams.outputIsTerminal;
+  const bool terminal = StreamState().inputIsTerminal || StreamState().outputIsTerminal;
   try {
     if (terminal) DrawLastScreen();
     FlushOutput();

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "console/code_page.h"
-#include "console/console_state.h"
 #include "console/key_input.h"
 #include "console/renderer.h"
 #include "console/screen.h"
 #include "console/standard_streams.h"
+#include "console/stream_io.h"
 
 namespace {
 
@@ -45,13 +45,13 @@ void Pause() {
 
 void ReportErrorAndEnd(const RunTimeError& error) {
   const std::string text = ReportText(error);
-  if (streams.outputFailed) {
+  if (!OutputAlive()) {
     ReportToStandardError(text);
     throw ProgramExit{error.number};
   }
-  LineAdvance();
-  WriteCharacters(text);
-  LineAdvance();
+  AdvanceLineOnScreenAndStream();
+  WriteOnScreenAndStream(text);
+  AdvanceLineOnScreenAndStream();
   EndAfterError(error.number);
 }
 
@@ -61,15 +61,15 @@ int ReportLostOutput(const RunTimeError& error) {
 }
 
 void EndAfterError(int status) {
-  if (streams.inputIsTerminal && streams.outputIsTerminal && !streams.outputFailed) {
+  if (StreamState().inputIsTerminal && StreamState().outputIsTerminal && OutputAlive()) {
     try {
-      LineAdvance();
-      WriteCharacters("Premere un tasto per tornare al sistema");
+      AdvanceLineOnScreenAndStream();
+      WriteOnScreenAndStream("Premere un tasto per tornare al sistema");
       DrawScreen();
       Pause();
       DiscardTypedKeys();
       WaitKey();
-      LineAdvance();
+      AdvanceLineOnScreenAndStream();
     } catch (const ProgramExit& end) {
       if (end.bySignal) throw;
       // The input ended during the wait: the end goes on as it would after a key.

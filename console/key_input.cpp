@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "console/console_events.h"
-#include "console/console_state.h"
 #include "console/renderer.h"
 #include "console/run_time_error.h"
 #include "console/signal_events.h"
@@ -148,10 +147,10 @@ KeyPress ReadTypedKey() {
       continue;
     }
     KeyPress press;
-    if (streams.inputIsTerminal) {
+    if (StreamState().inputIsTerminal) {
       if (DecodeBufferedKey(press.key)) return press;
     } else if (InputBuffered()) {
-      const bool followsReturn = streams.lastInputByte == 13;
+      const bool followsReturn = StreamState().lastInputByte == 13;
       return StreamByte(TakeInputByte(), followsReturn);
     }
     // Nothing to decode yet: the wait for more input.
@@ -192,7 +191,7 @@ unsigned char WaitKey(CodePlace where) {
 }
 
 void AwaitTerminalAnswers(int milliseconds) {
-  if (!streams.inputIsTerminal || TerminalAway()) return;
+  if (!StreamState().inputIsTerminal || TerminalAway()) return;
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
     // What has come is looked through first; keys typed after the end are dropped.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "console/console_state.h"
 #include "console/screen.h"
 
 namespace {
@@ -42,9 +41,9 @@ struct Editor {
 // The text window scrolls under the entry while it grows past row 24; its
 // origin moves up with it.
 void FollowScrolls(Editor& editor) {
-  const auto moved = console.scrollCount - editor.scrolls;
+  const auto moved = ScreenModel().scrollCount - editor.scrolls;
   editor.originRow -= static_cast<int>(moved);
-  editor.scrolls = console.scrollCount;
+  editor.scrolls = ScreenModel().scrollCount;
 }
 
 // Puts the cursor where the character at `index` is written next.
@@ -62,8 +61,8 @@ void MoveToIndex(const Editor& editor, std::size_t index) {
 // column 80 is shown at column 1 of the next row.
 void PlaceCursor(Editor& editor) {
   MoveToIndex(editor, editor.position);
-  if (console.cursorColumn > kScreenColumns) {
-    ScreenLineAdvance();
+  if (ScreenModel().cursorColumn > kScreenColumns) {
+    AdvanceLineOnScreenOnly();
     FollowScrolls(editor);
   }
   ShowCursor(true, editor.insert);
@@ -73,11 +72,11 @@ void PlaceCursor(Editor& editor) {
 void Redraw(Editor& editor, std::size_t from, std::size_t oldLength) {
   MoveToIndex(editor, from);
   for (std::size_t i = from; i < editor.entry.size(); ++i) {
-    ScreenWrite(static_cast<unsigned char>(editor.entry[i]));
+    WriteOnScreenOnly(static_cast<unsigned char>(editor.entry[i]));
     FollowScrolls(editor);
   }
   for (std::size_t i = editor.entry.size() > from ? editor.entry.size() : from; i < oldLength; ++i) {
-    ScreenWrite(kBlank);
+    WriteOnScreenOnly(kBlank);
     FollowScrolls(editor);
   }
   PlaceCursor(editor);
@@ -221,7 +220,8 @@ bool SwitchesInsertOff(EditAction action) {
 
 LineEnd EditLine(std::string& entry) {
   entry.clear();
-  Editor editor{entry, 0, false, console.cursorRow, console.cursorColumn, console.scrollCount};
+  Editor editor{
+      entry, 0, false, ScreenModel().cursorRow, ScreenModel().cursorColumn, ScreenModel().scrollCount};
   PlaceCursor(editor);
   for (;;) {
     const KeyPress press = ReadKey();
@@ -297,7 +297,7 @@ LineEnd EditLine(std::string& entry) {
         PlaceCursor(editor);
         break;
       case EditAction::Tab: Type(editor, std::string(8 - editor.position % 8, ' ')); break;
-      case EditAction::ToggleFunctionKeyRow: SetFunctionKeyRow(!console.functionKeyRow); break;
+      case EditAction::ToggleFunctionKeyRow: SetFunctionKeyRow(!ScreenModel().functionKeyRow); break;
       case EditAction::InsertOff: PlaceCursor(editor); break;
       case EditAction::Beep: Beep(); break;
       case EditAction::Nothing: break;

@@ -9,7 +9,6 @@
 #include "console/number_entry.h"
 #include "console/run_time_error.h"
 #include "console/screen.h"
-#include "console/stream_output.h"
 
 namespace {
 
@@ -53,7 +52,7 @@ constexpr int kInterruptStatus = 130;
 // The interrupt: "*Interruzione*" right after the entry, then the end.
 [[noreturn]] void Interrupt() {
   DiscardTypedKeys();
-  WriteCharacters("*Interruzione*");
+  WriteOnScreenAndStream("*Interruzione*");
   EndAfterError(kInterruptStatus);
 }
 
@@ -100,20 +99,20 @@ void PromptedInput(std::string_view prompt, std::span<const PromptTarget> target
                                              : std::span<PendingValue>(held).first(targets.size());
   std::string entry;
   for (;;) {
-    WriteCharacters(prompt);
-    WriteCharacters("? ");
+    WriteOnScreenAndStream(prompt);
+    WriteOnScreenAndStream("? ");
     const LineEnd end = EditLine(entry);
     if (end == LineEnd::EndOfInput) RaiseError(kInputPastEnd);
-    StreamEchoEntry(entry);
+    EchoEntryOnStreamOnly(entry);
     if (end == LineEnd::Interrupt) Interrupt();
-    LineAdvance();
+    AdvanceLineOnScreenAndStream();
 
     bool accepted = false;
     try {
       accepted = ScanItems(entry, targets, values);
     } catch (const RunTimeError& error) {
-      LineAdvance();
-      WriteCharacters(ErrorMessage(error.number));
+      AdvanceLineOnScreenAndStream();
+      WriteOnScreenAndStream(ErrorMessage(error.number));
     }
     if (accepted) {
       for (std::size_t i = 0; i < targets.size(); ++i) {
@@ -125,9 +124,9 @@ void PromptedInput(std::string_view prompt, std::span<const PromptTarget> target
       }
       return;
     }
-    LineAdvance();
-    WriteCharacters("Ricominciare da capo");
-    LineAdvance();
+    AdvanceLineOnScreenAndStream();
+    WriteOnScreenAndStream("Ricominciare da capo");
+    AdvanceLineOnScreenAndStream();
   }
 }
 

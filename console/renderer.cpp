@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/code_page.h"
-#include "console/console_state.h"
+#include "console/screen.h"
 #include "console/stream_io.h"
 #include "console/terminal_charset.h"
 #include "console/terminal_mode.h"
@@ -125,17 +125,17 @@ void DrawRow(std::string& out, int row, const unsigned char* wanted) {
 // `last`: the last frame before the terminal is given back, which shows the
 // cursor itself, so that it is not hidden just before.
 void DrawCursor(std::string& out, bool last) {
-  if (!console.cursorShown) {
+  if (!ScreenModel().cursorShown) {
     if (shownCursorVisible && !last) out += "\x1b[?25l";
     shownCursorVisible = false;
     return;
   }
-  int row = console.cursorRow;
-  int column = console.cursorColumn > kScreenColumns ? kScreenColumns : console.cursorColumn;
+  int row = ScreenModel().cursorRow;
+  int column = ScreenModel().cursorColumn > kScreenColumns ? kScreenColumns : ScreenModel().cursorColumn;
   if (row > TerminalRows()) row = TerminalRows();
   if (column > TerminalColumns()) column = TerminalColumns();
   MoveTo(out, row, column);
-  const int shape = console.insertCursor ? 1 : 3;  // blinking block, blinking underline
+  const int shape = ScreenModel().insertCursor ? 1 : 3;  // blinking block, blinking underline
   if (shape != shownCursorShape) {
     out += "\x1b[";
     AppendNumber(out, shape);
@@ -167,9 +167,8 @@ void TakeTerminalOutput() {
 namespace {
 
 void Draw(bool last) {
-  const ScreenChanges changes = screenChanges;
-  screenChanges = ScreenChanges{};
-  if (!streams.outputIsTerminal || TerminalAway()) return;
+  const ScreenChanges changes = TakeScreenChanges();
+  if (!StreamState().outputIsTerminal || TerminalAway()) return;
   frame.clear();
   if (!shownValid || changes.cleared) {
     ClearTerminal(frame);
@@ -179,8 +178,8 @@ void Draw(bool last) {
   // The function-key row is the program's own: the last frame takes it off
   // the terminal, so that it is not left among the shell's lines.
   for (int row = 1; row <= VisibleRows(); ++row) {
-    const bool keyRowGoes = last && row == kScreenRows && console.functionKeyRow;
-    DrawRow(frame, row, keyRowGoes ? kBlankRow.data() : console.cells[row - 1]);
+    const bool keyRowGoes = last && row == kScreenRows && ScreenModel().functionKeyRow;
+    DrawRow(frame, row, keyRowGoes ? kBlankRow.data() : ScreenModel().cells[row - 1]);
   }
   DrawCursor(frame, last);
   frame.append(static_cast<std::size_t>(changes.bells), '\a');

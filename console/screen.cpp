@@ -2,12 +2,16 @@
 
 #include <cstring>
 
-#include "console/console_state.h"
 #include "console/number_format.h"
 #include "console/run_time_error.h"
+#include "console/stream_io.h"
 #include "console/stream_output.h"
 
 namespace {
+
+// The screen model and what it did since the last draw: written here only.
+ConsoleState console;
+ScreenChanges screenChanges;
 
 void BlankRow(int row) { std::memset(console.cells[row - 1], kBlank, kScreenColumns); }
 
@@ -25,6 +29,12 @@ void DrawFunctionKeyRow() {
   }
 }
 
+// The one decision of where the text goes besides the screen: a redirected
+// output, or a terminal that the screen is not drawn on, takes it as a stream
+// of its own; a terminal that the screen is drawn on takes only the drawing;
+// an output that has failed takes nothing more.
+bool StreamTakesText() { return !StreamState().outputIsTerminal && OutputAlive(); }
+
 void ScrollWindow() {
   std::memmove(console.cells[0], console.cells[1], std::size_t{kWindowRows - 1} * kScreenColumns);
   BlankRow(kWindowRows);
@@ -38,16 +48,16 @@ void ScrollWindow() {
 void PrintItem(std::string_view text, bool endLine) {
   const int length = static_cast<int>(text.size());
   if (console.cursorColumn > 1 && console.cursorColumn + length - 1 > kScreenColumns) {
-    ScreenLineAdvance();
+    AdvanceLineOnScreenOnly();
   }
-  StreamStartItem(length);
-  WriteCharacters(text);
-  if (endLine) LineAdvance();
+  if (StreamTakesText()) StreamStartItem(length);
+  WriteOnScreenAndStream(text);
+  if (endLine) AdvanceLineOnScreenAndStream();
 }
 
 }  // namespace
 
-void ScreenLineAdvance() {
+void AdvanceLineOnScreenOnly() {
   console.cursorColumn = 1;
   if (console.cursorRow == kScreenRows) console.cursorRow = kWindowRows;
   if (console.cursorRow == kWindowRows) {
@@ -57,17 +67,17 @@ void ScreenLineAdvance() {
   }
 }
 
-void ScreenWrite(unsigned char code) {
-  if (console.cursorColumn > kScreenColumns) ScreenLineAdvance();
+void WriteOnScreenOnly(unsigned char code) {
+  if (console.cursorColumn > kScreenColumns) AdvanceLineOnScreenOnly();
   console.cells[console.cursorRow - 1][console.cursorColumn - 1] = code;
   ++console.cursorColumn;
 }
 
-void WriteCharacters(std::string_view text) {
+void WriteOnScreenAndStream(std::string_view text) {
   // The cells in runs up to the end of each row; the stream in one piece.
   std::size_t done = 0;
   while (done < text.size()) {
-    if (console.cursorColumn > kScreenColumns) ScreenLineAdvance();
+    if (console.cursorColumn > kScreenColumns) AdvanceLineOnScreenOnly();
     const std::size_t room =
         static_cast<std::size_t>(kScreenColumns) + 1 - static_cast<std::size_t>(console.cursorColumn);
     const std::size_t run = text.size() - done < room ? text.size() - done : room;
@@ -75,13 +85,19 @@ void WriteCharacters(std::string_view text) {
     console.cursorColumn += static_cast<int>(run);
     done += run;
   }
-  StreamWriteText(text);
+  if (StreamTakesText()) StreamWriteText(text);
 }
 
-void LineAdvance() {
-  ScreenLineAdvance();
-  StreamLineAdvance();
+void AdvanceLineOnScreenAndStream() {
+  AdvanceLineOnScreenOnly();
+  if (StreamTakesText()) StreamLineAdvance();
 }
+
+void EchoEntryOnStreamOnly(std::string_view entry) {
+  if (StreamTakesText()) StreamEchoEntry(entry);
+}
+
+bool OutputAlive() { return !StreamState().outputFailed; }
 
 void ClearScreen(CodePlace where) {
   MarkStatement(where);
@@ -124,7 +140,7 @@ void SetFunctionKeyRow(bool on) {
 }
 
 void Beep() {
-  if (streams.outputIsTerminal) ++screenChanges.bells;
+  if (StreamState().outputIsTerminal) ++screenChanges.bells;
 }
 
 void SetCursor(int row, int column) {
@@ -135,6 +151,16 @@ void SetCursor(int row, int column) {
 void ShowCursor(bool shown, bool insert) {
   console.cursorShown = shown;
   console.insertCursor = insert;
+}
+
+const ConsoleState& ScreenModel() { return console; }
+
+const ScreenChanges& PendingScreenChanges() { return screenChanges; }
+
+ScreenChanges TakeScreenChanges() {
+  const ScreenChanges changes = screenChanges;
+  screenChanges = ScreenChanges{};
+  return changes;
 }
 
 void ResetScreen() {

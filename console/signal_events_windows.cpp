@@ -9,7 +9,6 @@
 #include <atomic>
 #include <csignal>
 
-#include "console/console_state.h"
 #include "console/signal_events.h"
 
 namespace {
@@ -27,6 +26,8 @@ constexpr DWORD kClosingGraceMs = 4000;
 
 std::atomic<bool> resizePending{false};
 std::atomic<bool> breakPending{false};
+// Ctrl+Break is a key while the keyboard is read raw.
+std::atomic<bool> breakIsKey{false};
 std::atomic<int> endPending{0};
 std::atomic<bool> anyPending{false};
 HANDLE wakeEvent = nullptr;
@@ -51,7 +52,7 @@ BOOL WINAPI OnControlEvent(DWORD type) {
       // another program, or from wine's console on a terminal): read as the
       // interrupt key while the keyboard is read raw; otherwise an interrupt
       // from outside, as SIGINT on a terminal.
-      if (streams.inputIsTerminal) {
+      if (breakIsKey) {
         breakPending = true;
         Wake();
       } else {
@@ -125,3 +126,5 @@ void RecordResize() {
 }
 
 bool TakeBreak() { return breakPending.exchange(false); }
+
+void SetBreakIsKey(bool isKey) { breakIsKey = isKey; }

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "console/console_state.h"
+#include "console/stream_io.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ bool IsTerminal(int fd) {
 
 bool TerminalDrawable() {
   // Tried and undone: the console's modes are saved and changed later, once.
-  const HANDLE output = reinterpret_cast<HANDLE>(_get_osfhandle(streams.outputFd));
+  const HANDLE output = reinterpret_cast<HANDLE>(_get_osfhandle(StreamState().outputFd));
   DWORD mode = 0;
   if (!GetConsoleMode(output, &mode)) return false;
   if (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) return true;

@@ -4,6 +4,28 @@
 
 #include <string_view>
 
+// The standard streams as the byte input and output keep them; only this
+// module writes them.
+struct Streams {
+  int inputFd = 0;
+  int outputFd = 1;
+  bool inputIsTerminal = false;   // keys are read raw from a terminal
+  bool outputIsTerminal = false;  // a terminal that the screen is drawn on
+  bool terminalEchoes = false;    // the output is a terminal in line mode that echoes the typing itself
+  bool outputFailed = false;      // writing the output failed; nothing more goes to it
+  int lastInputByte = -1;         // the byte of input taken last
+};
+
+// The streams, to read.
+const Streams& StreamState();
+
+// The streams at program start: `inputFd` and `outputFd`, neither of them a
+// terminal, nothing failed, no byte taken.
+void ResetStreams(int inputFd, int outputFd);
+
+// What the start has found the streams to be.
+void SetStreamKinds(bool inputIsTerminal, bool outputIsTerminal, bool terminalEchoes);
+
 enum class InputWait {
   Ready,    // input can be taken (bytes, or the end of the input)
   Event,    // a signal was recorded: its events are to be handled

@@ -8,11 +8,12 @@
 #include <cerrno>
 #include <string>
 
-#include "console/console_state.h"
 #include "console/run_time_error.h"
 #include "console/signal_events.h"
 
 namespace {
+
+Streams streams;
 
 unsigned char inputBuffer[4096];
 std::size_t inputStart = 0;
@@ -40,6 +41,16 @@ long MillisecondsNow() {
 }
 
 }  // namespace
+
+const Streams& StreamState() { return streams; }
+
+void ResetStreams(int inputFd, int outputFd) { streams = Streams{inputFd, outputFd}; }
+
+void SetStreamKinds(bool inputIsTerminal, bool outputIsTerminal, bool terminalEchoes) {
+  streams.inputIsTerminal = inputIsTerminal;
+  streams.outputIsTerminal = outputIsTerminal;
+  streams.terminalEchoes = terminalEchoes;
+}
 
 InputWait WaitForInput(int milliseconds) {
   if (inputStart < inputEnd) return InputWait::Ready;

@@ -9,13 +9,14 @@
 #include <deque>
 #include <string>
 
-#include "console/console_state.h"
 #include "console/key_encoding.h"
 #include "console/run_time_error.h"
 #include "console/signal_events_windows.h"
 #include "console/windows_key_events.h"
 
 namespace {
+
+Streams streams;
 
 // Bytes read ahead. A key of the console comes in alone, all its bytes
 // together, so that the decoder never joins two keys into one sequence.
@@ -126,6 +127,20 @@ InputWait WaitForPipe(HANDLE input, int milliseconds) {
 }
 
 }  // namespace
+
+const Streams& StreamState() { return streams; }
+
+void ResetStreams(int inputFd, int outputFd) {
+  streams = Streams{inputFd, outputFd};
+  SetBreakIsKey(false);
+}
+
+void SetStreamKinds(bool inputIsTerminal, bool outputIsTerminal, bool terminalEchoes) {
+  SetBreakIsKey(inputIsTerminal);
+  streams.inputIsTerminal = inputIsTerminal;
+  streams.outputIsTerminal = outputIsTerminal;
+  streams.terminalEchoes = terminalEchoes;
+}
 
 InputWait WaitForInput(int milliseconds) {
   if (inputStart < inputEnd) return InputWait::Ready;

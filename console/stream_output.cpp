@@ -9,8 +9,6 @@ namespace {
 int streamColumn = 1;
 bool lineEndedByTerminal = false;  // the terminal's echo of Enter has ended the line
 
-bool WritesStream() { return !streams.outputIsTerminal; }
-
 // A redirected output is written in UTF-8 whatever the locale: scripts read it.
 void QueueGlyphs(std::string_view text) {
   WriteGlyphs(text, Charset::Utf8, [](std::string_view piece) { QueueOutput(piece); });
@@ -19,18 +17,17 @@ void QueueGlyphs(std::string_view text) {
 }  // namespace
 
 void StreamStartItem(int length) {
-  if (WritesStream() && streamColumn > 1 && streamColumn + length - 1 > kScreenColumns) StreamLineAdvance();
+  if (streamColumn > 1 && streamColumn + length - 1 > kScreenColumns) StreamLineAdvance();
 }
 
 void StreamWriteText(std::string_view text) {
-  if (!WritesStream() || text.empty()) return;
+  if (text.empty()) return;
   lineEndedByTerminal = false;
   QueueGlyphs(text);
   streamColumn += static_cast<int>(text.size());
 }
 
 void StreamLineAdvance() {
-  if (!WritesStream()) return;
   if (lineEndedByTerminal) {
     lineEndedByTerminal = false;
     return;
@@ -40,8 +37,7 @@ void StreamLineAdvance() {
 }
 
 void StreamEchoEntry(std::string_view entry) {
-  if (!WritesStream()) return;
-  if (streams.terminalEchoes) {
+  if (StreamState().terminalEchoes) {
     // The terminal has shown the entry and the end of its line already.
     streamColumn = 1;
     lineEndedByTerminal = true;

@@ -1,7 +1,7 @@
 // The one writer of a redirected output (or of a terminal that the screen is
 // not drawn on): its column, its half of the item rule, the UTF-8 of every
-// character and the echo of a typed entry. Writes nothing while the screen is
-// drawn on a terminal.
+// character and the echo of a typed entry. The screen operations, the tee of
+// the output, call it only where the stream takes the text.
 #pragma once
 
 #include <string_view>

@@ -12,6 +12,10 @@ void SaveTerminalSettings();
 // fails; true when done or when there is no keyboard terminal.
 bool TakeRawMode();
 
+// The state at program start: no settings saved, the erase character 127,
+// the terminal not away.
+void ResetTerminalMode();
+
 // True while the terminal has been given back for a stop and not yet taken
 // again: nothing is drawn then.
 bool TerminalAway();

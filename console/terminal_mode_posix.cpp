@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "console/console_state.h"
+#include "console/screen.h"
 #include "console/stream_io.h"
 #include "console/terminal_answers.h"
 
@@ -43,16 +43,16 @@ void AppendDigits(char* out, std::size_t& at, int value) {
 // The last row with anything of the program's on it; the function-key row,
 // which the last frame has taken off the terminal, is not counted.
 int LastUsedRow() {
-  for (int row = console.functionKeyRow ? kWindowRows : kScreenRows; row >= 1; --row) {
+  for (int row = ScreenModel().functionKeyRow ? kWindowRows : kScreenRows; row >= 1; --row) {
     for (int column = 0; column < kScreenColumns; ++column) {
-      if (console.cells[row - 1][column] != kBlank) return row;
+      if (ScreenModel().cells[row - 1][column] != kBlank) return row;
     }
   }
   return 0;
 }
 
 // True while the program's process group owns the keyboard terminal.
-bool InForeground() { return tcgetpgrp(streams.inputFd) == getpgrp(); }
+bool InForeground() { return tcgetpgrp(StreamState().inputFd) == getpgrp(); }
 
 void OnCrashSignal(int signalNumber) {
   GiveBackTerminal(GiveBack::FreshLine);
@@ -65,7 +65,7 @@ void OnCrashSignal(int signalNumber) {
 void SaveTerminalSettings() {
   haveSavedSettings = false;
   away = false;
-  if (streams.inputIsTerminal && tcgetattr(streams.inputFd, &savedSettings) == 0) {
+  if (StreamState().inputIsTerminal && tcgetattr(StreamState().inputFd, &savedSettings) == 0) {
     haveSavedSettings = true;
     const cc_t erase = savedSettings.c_cc[VERASE];
     eraseCharacter = erase == _POSIX_VDISABLE ? 127 : static_cast<unsigned char>(erase);
@@ -91,7 +91,13 @@ bool TakeRawMode() {
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  return tcsetattr(streams.inputFd, TCSADRAIN, &raw) == 0;
+  return tcsetattr(StreamState().inputFd, TCSADRAIN, &raw) == 0;
+}
+
+void ResetTerminalMode() {
+  haveSavedSettings = false;
+  eraseCharacter = 127;
+  away = false;
 }
 
 bool TerminalAway() { return away; }
@@ -99,7 +105,7 @@ void SetTerminalAway(bool value) { away = value; }
 
 void QueryTerminalSize() {
   winsize size{};
-  if (ioctl(streams.outputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+  if (ioctl(StreamState().outputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     terminalRows = size.ws_row;
     terminalColumns = size.ws_col;
   } else {
@@ -114,20 +120,20 @@ int TerminalColumns() { return terminalColumns; }
 unsigned char TerminalErase() { return eraseCharacter; }
 
 void DiscardTerminalInput() {
-  if (streams.inputIsTerminal) tcflush(streams.inputFd, TCIFLUSH);
+  if (StreamState().inputIsTerminal) tcflush(StreamState().inputFd, TCIFLUSH);
 }
 
 void GiveBackTerminal(GiveBack where) {
   // Away, the terminal is the shell's or another job's: it was given back at
   // the stop, and neither its settings nor its screen are the program's.
   if (away) return;
-  if (streams.outputIsTerminal) {
+  if (StreamState().outputIsTerminal) {
     char bytes[64];
     std::size_t at = 0;
     AppendText(bytes, at, "\x1b[r\x1b[");
     if (where == GiveBack::AtCursor) {
-      int row = console.cursorRow;
-      int column = console.cursorColumn > kScreenColumns ? kScreenColumns : console.cursorColumn;
+      int row = ScreenModel().cursorRow;
+      int column = ScreenModel().cursorColumn > kScreenColumns ? kScreenColumns : ScreenModel().cursorColumn;
       if (row < 1 || row > kScreenRows) row = 1;
       if (row > terminalRows) row = terminalRows;
       if (column > terminalColumns) column = terminalColumns;
@@ -155,9 +161,9 @@ void GiveBackTerminal(GiveBack where) {
     AppendDigits(bytes, at, shape >= 0 ? shape : 0);
     AppendText(bytes, at, " q\x1b[?25h");
     // A terminal that reads nothing more does not hold up the end or the stop.
-    WriteWithin(streams.outputFd, std::string_view(bytes, at), kGiveBackMs);
+    WriteWithin(StreamState().outputFd, std::string_view(bytes, at), kGiveBackMs);
   }
-  if (haveSavedSettings && InForeground()) tcsetattr(streams.inputFd, TCSANOW, &savedSettings);
+  if (haveSavedSettings && InForeground()) tcsetattr(StreamState().inputFd, TCSANOW, &savedSettings);
 }
 
 void ReleaseTerminal(GiveBack where) {

@@ -10,7 +10,8 @@
 #include <csignal>
 #include <string>
 
-#include "console/console_state.h"
+#include "console/screen.h"
+#include "console/stream_io.h"
 
 namespace {
 
@@ -31,13 +32,13 @@ int terminalRows = kScreenRows;
 int terminalColumns = kScreenColumns;
 LPTOP_LEVEL_EXCEPTION_FILTER earlierFilter = nullptr;
 
-HANDLE InputHandle() { return reinterpret_cast<HANDLE>(_get_osfhandle(streams.inputFd)); }
-HANDLE OutputHandle() { return reinterpret_cast<HANDLE>(_get_osfhandle(streams.outputFd)); }
+HANDLE InputHandle() { return reinterpret_cast<HANDLE>(_get_osfhandle(StreamState().inputFd)); }
+HANDLE OutputHandle() { return reinterpret_cast<HANDLE>(_get_osfhandle(StreamState().outputFd)); }
 
 int LastUsedRow() {
   for (int row = kScreenRows; row >= 1; --row) {
     for (int column = 0; column < kScreenColumns; ++column) {
-      if (console.cells[row - 1][column] != kBlank) return row;
+      if (ScreenModel().cells[row - 1][column] != kBlank) return row;
     }
   }
   return 0;
@@ -59,8 +60,8 @@ void OnAbort(int signalNumber) {
 std::string GiveBackSequences(GiveBack where) {
   std::string bytes = "\x1b[r\x1b[";
   if (where == GiveBack::AtCursor) {
-    int row = console.cursorRow;
-    int column = console.cursorColumn > kScreenColumns ? kScreenColumns : console.cursorColumn;
+    int row = ScreenModel().cursorRow;
+    int column = ScreenModel().cursorColumn > kScreenColumns ? kScreenColumns : ScreenModel().cursorColumn;
     if (row < 1 || row > kScreenRows) row = 1;
     if (row > terminalRows) row = terminalRows;
     if (column > terminalColumns) column = terminalColumns;
@@ -80,11 +81,11 @@ std::string GiveBackSequences(GiveBack where) {
 void SaveTerminalSettings() {
   saved = SavedConsole{};
   away = false;
-  if (streams.inputIsTerminal && GetConsoleMode(InputHandle(), &saved.inputMode)) {
+  if (StreamState().inputIsTerminal && GetConsoleMode(InputHandle(), &saved.inputMode)) {
     saved.input = true;
     saved.inputCodePage = GetConsoleCP();
   }
-  if (streams.outputIsTerminal && GetConsoleMode(OutputHandle(), &saved.outputMode)) {
+  if (StreamState().outputIsTerminal && GetConsoleMode(OutputHandle(), &saved.outputMode)) {
     saved.output = true;
     saved.outputCodePage = GetConsoleOutputCP();
     saved.haveCursor = GetConsoleCursorInfo(OutputHandle(), &saved.cursor) != 0;
@@ -115,6 +116,11 @@ bool TakeRawMode() {
   return done;
 }
 
+void ResetTerminalMode() {
+  saved = SavedConsole{};
+  away = false;
+}
+
 bool TerminalAway() { return away; }
 void SetTerminalAway(bool value) { away = value; }
 
@@ -137,7 +143,7 @@ int TerminalColumns() { return terminalColumns; }
 unsigned char TerminalErase() { return 0; }
 
 void DiscardTerminalInput() {
-  if (streams.inputIsTerminal) FlushConsoleInputBuffer(InputHandle());
+  if (StreamState().inputIsTerminal) FlushConsoleInputBuffer(InputHandle());
 }
 
 void GiveBackTerminal(GiveBack where) {

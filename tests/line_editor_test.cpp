@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "console/console_state.h"
 #include "console/prompted_input.h"
 #include "console/run_time_error.h"
 #include "console/screen.h"
@@ -45,10 +44,10 @@ class LineEditor : public ConsoleFixture {
   // as a terminal that is never drawn, so that the beeps are kept.
   LineEnd Edit(const std::string& keys, std::string& entry) {
     StartWithKeys(keys);
-    streams.outputIsTerminal = true;
+    SetStreamKinds(false, true, false);
     Locate(3, 20);
     const LineEnd end = EditLine(entry);
-    streams.outputIsTerminal = false;
+    SetStreamKinds(false, false, false);
     return end;
   }
 };
@@ -130,14 +129,14 @@ TEST_F(LineEditor, EditingKeysGiveTheirEntries) {
     std::string entry = "old";
     ASSERT_EQ(Edit(c.keys, entry), LineEnd::Enter);
     EXPECT_EQ(entry, c.entry);
-    EXPECT_EQ(screenChanges.bells, c.beeps);
+    EXPECT_EQ(PendingScreenChanges().bells, c.beeps);
     // The screen shows the entry from its origin; what it no longer covers is blank.
     EXPECT_EQ(Cells(3, 20, entry.size() + 12), entry + Blanks(12));
     // Enter leaves the cursor right after the entry, on column 81 when it ends in 80.
     const std::size_t end = 2 * 80 + 19 + entry.size();
     const bool rowFull = !entry.empty() && end % 80 == 0;
-    EXPECT_EQ(console.cursorRow, static_cast<int>(end / 80) + 1 - (rowFull ? 1 : 0));
-    EXPECT_EQ(console.cursorColumn, static_cast<int>(end % 80) + 1 + (rowFull ? 80 : 0));
+    EXPECT_EQ(ScreenModel().cursorRow, static_cast<int>(end / 80) + 1 - (rowFull ? 1 : 0));
+    EXPECT_EQ(ScreenModel().cursorColumn, static_cast<int>(end % 80) + 1 + (rowFull ? 80 : 0));
   }
 }
 
@@ -164,16 +163,14 @@ TEST_F(LineEditor, TerminalKeysThatBeepOrDoNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     StartWithKeys(c.keys);
-    streams.inputIsTerminal = true;
-    streams.outputIsTerminal = true;
+    SetStreamKinds(true, true, false);
     Locate(3, 20);
     std::string entry;
     const LineEnd end = EditLine(entry);
-    streams.inputIsTerminal = false;
-    streams.outputIsTerminal = false;
+    SetStreamKinds(false, false, false);
     ASSERT_EQ(end, LineEnd::Enter);
     EXPECT_EQ(entry, c.entry);
-    EXPECT_EQ(screenChanges.bells, c.beeps);
+    EXPECT_EQ(PendingScreenChanges().bells, c.beeps);
   }
 }
 
@@ -292,8 +289,8 @@ TEST_F(Prompt, RejectedEntriesLeaveAnEmptyRowThenTheMessages) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(RowText(5 + static_cast<int>(i)), rows[i]) << "row " << 5 + i;
   }
-  EXPECT_EQ(console.cursorRow, 17);
-  EXPECT_EQ(console.cursorColumn, 1);
+  EXPECT_EQ(ScreenModel().cursorRow, 17);
+  EXPECT_EQ(ScreenModel().cursorColumn, 1);
   EXPECT_EQ(Output(),
             "Q? 1,5\r\n\r\nRicominciare da capo\r\n"
             "Q? 1E39\r\n\r\nOverflow\r\nRicominciare da capo\r\n"
@@ -368,8 +365,8 @@ TEST_F(Prompt, AnEntryWrapsPastColumn80AndScrollsPastRow24) {
   EXPECT_EQ(Row(22), Blanks(69) + "Q? " + entry.substr(0, 8));
   EXPECT_EQ(RowText(23), entry.substr(8));
   EXPECT_EQ(RowText(24), "");
-  EXPECT_EQ(console.cursorRow, 24);
-  EXPECT_EQ(console.cursorColumn, 1);
+  EXPECT_EQ(ScreenModel().cursorRow, 24);
+  EXPECT_EQ(ScreenModel().cursorColumn, 1);
 }
 
 // A prompt whose "? " ends in column 80 puts its entry at column 1 of the next
@@ -389,17 +386,17 @@ TEST_F(Prompt, APromptEndingInColumn80PutsTheEntryOnTheNextRow) {
     EXPECT_EQ(text, "ab");
     EXPECT_EQ(Row(c.promptRow), prompt + "? ");
     EXPECT_EQ(RowText(c.promptRow + 1), "ab");
-    EXPECT_EQ(console.cursorRow, c.promptRow + 2);
-    EXPECT_EQ(console.cursorColumn, 1);
+    EXPECT_EQ(ScreenModel().cursorRow, c.promptRow + 2);
+    EXPECT_EQ(ScreenModel().cursorColumn, 1);
   }
   // While the entry is still empty, the cursor already stands there.
   StartWithKeys("");
   Locate(5, 1);
-  WriteCharacters(prompt + "? ");
+  WriteOnScreenAndStream(prompt + "? ");
   std::string entry;
   EXPECT_EQ(EditLine(entry), LineEnd::EndOfInput);
-  EXPECT_EQ(console.cursorRow, 6);
-  EXPECT_EQ(console.cursorColumn, 1);
+  EXPECT_EQ(ScreenModel().cursorRow, 6);
+  EXPECT_EQ(ScreenModel().cursorColumn, 1);
 }
 
 TEST_F(Prompt, CtrlTSwitchesTheFunctionKeyRow) {
@@ -407,13 +404,13 @@ TEST_F(Prompt, CtrlTSwitchesTheFunctionKeyRow) {
   std::string text;
   PromptedInput("Q", text);
   EXPECT_EQ(text, "a");
-  EXPECT_TRUE(console.functionKeyRow);
+  EXPECT_TRUE(ScreenModel().functionKeyRow);
   EXPECT_EQ(RowText(25), "1       2       3       4       5       6       7       8       9       10");
   ClearScreen();
   EXPECT_EQ(RowText(25), "1       2       3       4       5       6       7       8       9       10");
   PromptedInput("Q", text);
   EXPECT_EQ(text, "b");
-  EXPECT_FALSE(console.functionKeyRow);
+  EXPECT_FALSE(ScreenModel().functionKeyRow);
   EXPECT_EQ(Row(25), Blanks(80));
 }
 

@@ -16,7 +16,6 @@
 
 #include "console/code_page.h"
 #include "console/console_session.h"
-#include "console/console_state.h"
 #include "console/line_editor.h"
 #include "console/screen.h"
 #include "console/utf8.h"
@@ -54,8 +53,8 @@ class RendererBytes : public ConsoleFixture {
     ASSERT_EQ(tcsetattr(slave_, TCSANOW, &raw), 0);
     ASSERT_EQ(fcntl(master_, F_SETFL, O_NONBLOCK), 0);
     terminal_ = TerminalInterpreter(rows, columns);
-    streams.outputFd = slave_;
-    streams.outputIsTerminal = true;
+    ResetStreams(StreamState().inputFd, slave_);
+    SetStreamKinds(false, true, false);
     TakeTerminalOutput();
   }
 
@@ -71,16 +70,16 @@ class RendererBytes : public ConsoleFixture {
   }
 
   void Draw() {
-    bells_ += screenChanges.bells;
+    bells_ += PendingScreenChanges().bells;
     DrawScreen();
     Drain();
-    ExpectShowsModel(console.cursorShown);
+    ExpectShowsModel(ScreenModel().cursorShown);
   }
 
   // A draw of the line editor's last state: a redirected input that has
   // ended is never waited for, so the editor has not drawn it.
   void DrawWithCursor() {
-    ShowCursor(true, console.insertCursor);
+    ShowCursor(true, ScreenModel().insertCursor);
     Draw();
   }
 
@@ -93,7 +92,7 @@ class RendererBytes : public ConsoleFixture {
     for (int row = 1; row <= rows; ++row) {
       std::string wrong;
       for (int column = 1; column <= columns; ++column) {
-        const unsigned char code = console.cells[row - 1][column - 1];
+        const unsigned char code = ScreenModel().cells[row - 1][column - 1];
         if (terminal_.Cell(row, column) != GlyphOf(code)) {
           wrong += ' ';
           wrong += std::to_string(column);
@@ -103,11 +102,11 @@ class RendererBytes : public ConsoleFixture {
     }
     EXPECT_EQ(terminal_.CursorVisible(), cursorShown);
     if (cursorShown) {
-      const int row = std::min(console.cursorRow, terminal_.Rows());
-      const int column = std::min(std::min(console.cursorColumn, kScreenColumns), terminal_.Columns());
+      const int row = std::min(ScreenModel().cursorRow, terminal_.Rows());
+      const int column = std::min(std::min(ScreenModel().cursorColumn, kScreenColumns), terminal_.Columns());
       EXPECT_EQ(terminal_.CursorRow(), row);
       EXPECT_EQ(terminal_.CursorColumn(), column);
-      EXPECT_EQ(terminal_.CursorShape(), console.insertCursor ? 1 : 3)
+      EXPECT_EQ(terminal_.CursorShape(), ScreenModel().insertCursor ? 1 : 3)
           << "block in insert mode, else underline";
     }
     EXPECT_EQ(terminal_.Bells(), bells_);
@@ -151,7 +150,7 @@ TEST_F(RendererBytes, EveryDrawShowsTheModel) {
   PrintLines(32, 7);
   Draw();
   // The code page's glyphs, a full row, and text on row 25.
-  WriteCharacters("\x85 \x01\x7f\xc9\xcd\xbb");
+  WriteOnScreenAndStream("\x85 \x01\x7f\xc9\xcd\xbb");
   Draw();
   Locate(3, 1);
   PrintText(std::string(80, '#'), false);
@@ -206,7 +205,7 @@ TEST_F(RendererBytes, EachBeepingKeyRings) {
   OnTerminal(kScreenRows, kScreenColumns, "\a\a\a\a\a");
   std::string entry;
   EXPECT_EQ(EditLine(entry), LineEnd::EndOfInput);
-  EXPECT_EQ(screenChanges.bells, 5);
+  EXPECT_EQ(PendingScreenChanges().bells, 5);
   DrawWithCursor();
   EXPECT_EQ(terminal_.Bells(), 5);
 }
@@ -221,8 +220,8 @@ TEST_F(RendererBytes, TheEntryFollowsAScroll) {
   EXPECT_EQ(entry, "ab      x");
   EXPECT_EQ(Cells(23, 75, 10), "ab      x ");
   EXPECT_EQ(RowText(25), "");
-  EXPECT_EQ(console.cursorRow, 24);
-  EXPECT_EQ(console.cursorColumn, 4);
+  EXPECT_EQ(ScreenModel().cursorRow, 24);
+  EXPECT_EQ(ScreenModel().cursorColumn, 4);
   DrawWithCursor();
 }
 
@@ -236,7 +235,9 @@ TEST_F(RendererBytes, TheCursorShapeFollowsARefusedRight) {
   ASSERT_EQ(pipe(keys), 0);
   const std::string typed = std::string(255, 'a') + "\x12\x1c";  // Ctrl+R (insert on), Ctrl+\ (Right)
   ASSERT_EQ(write(keys[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
-  streams.inputFd = keys[0];
+  const Streams shown = StreamState();
+  ResetStreams(keys[0], shown.outputFd);
+  SetStreamKinds(shown.inputIsTerminal, shown.outputIsTerminal, shown.terminalEchoes);
   // Ends the input once the editor has drawn the screen it waits on.
   std::thread ender([&] {
     pollfd drawn{master_, POLLIN, 0};
@@ -262,7 +263,7 @@ TEST_F(RendererBytes, NoNeedlessSequences) {
   OnTerminal(kScreenRows, kScreenColumns);
   PrintText(" A", false);
   Locate(3, 1);
-  WriteCharacters("Q? ");
+  WriteOnScreenAndStream("Q? ");
   ShowCursor(true, false);
   Draw();
   EXPECT_EQ(written_.find("\x1b[2G"), std::string::npos) << "a move to column 2 for one blank";

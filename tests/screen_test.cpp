@@ -10,7 +10,6 @@
 #include <cstring>
 #include <string>
 
-#include "console/console_state.h"
 #include "console/run_time_error.h"
 #include "support/console_fixture.h"
 
@@ -44,13 +43,16 @@ void LabelEveryRow() {
 }
 
 TEST_F(ScreenPlacement, ClearScreenBlanksAllRowsAndHomesTheCursor) {
-  std::memset(console.cells, 'x', sizeof console.cells);
-  console.cursorRow = 25;
-  console.cursorColumn = 81;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    SetCursor(row, 1);
+    for (int column = 1; column <= kScreenColumns; ++column) WriteOnScreenOnly('x');
+  }
+  ASSERT_EQ(ScreenModel().cursorRow, 25);
+  ASSERT_EQ(ScreenModel().cursorColumn, 81);
   ClearScreen();
   for (int row = 1; row <= kScreenRows; ++row) EXPECT_EQ(Row(row), Blanks(80)) << "row " << row;
-  EXPECT_EQ(console.cursorRow, 1);
-  EXPECT_EQ(console.cursorColumn, 1);
+  EXPECT_EQ(ScreenModel().cursorRow, 1);
+  EXPECT_EQ(ScreenModel().cursorColumn, 1);
 }
 
 TEST_F(ScreenPlacement, LocateAcceptsTheScreenAndRaisesError5Outside) {
@@ -70,12 +72,11 @@ TEST_F(ScreenPlacement, LocateAcceptsTheScreenAndRaisesError5Outside) {
                                     << (c.functionKeyRow ? "on" : "off"));
     StartWithKeys("");
     SetFunctionKeyRow(c.functionKeyRow);
-    console.cursorRow = 3;
-    console.cursorColumn = 7;
+    SetCursor(3, 7);
     if (c.accepted) {
       EXPECT_NO_THROW(Locate(c.row, c.column));
-      EXPECT_EQ(console.cursorRow, c.row);
-      EXPECT_EQ(console.cursorColumn, c.column);
+      EXPECT_EQ(ScreenModel().cursorRow, c.row);
+      EXPECT_EQ(ScreenModel().cursorColumn, c.column);
     } else {
       try {
         Locate(c.row, c.column);
@@ -83,8 +84,8 @@ TEST_F(ScreenPlacement, LocateAcceptsTheScreenAndRaisesError5Outside) {
       } catch (const RunTimeError& error) {
         EXPECT_EQ(error.number, 5);
       }
-      EXPECT_EQ(console.cursorRow, 3);
-      EXPECT_EQ(console.cursorColumn, 7);
+      EXPECT_EQ(ScreenModel().cursorRow, 3);
+      EXPECT_EQ(ScreenModel().cursorColumn, 7);
     }
   }
 }
@@ -93,8 +94,8 @@ TEST_F(ScreenPlacement, ContinuePromptTextEndsItsLine) {
   Locate(20, 10);
   PrintText("ENTER X CONTINUARE", true);
   EXPECT_EQ(Row(20), Blanks(9) + "ENTER X CONTINUARE" + Blanks(53));
-  EXPECT_EQ(console.cursorRow, 21);
-  EXPECT_EQ(console.cursorColumn, 1);
+  EXPECT_EQ(ScreenModel().cursorRow, 21);
+  EXPECT_EQ(ScreenModel().cursorColumn, 1);
 }
 
 // Each case prints dots from column 1 of row 10 up to the start column, then
@@ -127,12 +128,12 @@ TEST_F(ScreenPlacement, AnItemThatWouldNotEndOnItsRowStartsOnTheNext) {
     Locate(10, 1);
     const std::string dots(static_cast<std::size_t>(c.startColumn - 1), '.');
     PrintText(dots, false);
-    ASSERT_EQ(console.cursorColumn, c.startColumn);
+    ASSERT_EQ(ScreenModel().cursorColumn, c.startColumn);
     const std::string item = Letters(c.length);
     PrintText(item, c.endLine);
     EXPECT_EQ(Cells(c.itemRow, c.itemColumn, item.size()), item);
-    EXPECT_EQ(console.cursorRow, c.cursorRow);
-    EXPECT_EQ(console.cursorColumn, c.cursorColumn);
+    EXPECT_EQ(ScreenModel().cursorRow, c.cursorRow);
+    EXPECT_EQ(ScreenModel().cursorColumn, c.cursorColumn);
     if (c.itemRow != 10) {
       // The row the item left keeps its dots and nothing else.
       EXPECT_EQ(Row(10), dots + Blanks(80 - dots.size()));
@@ -154,15 +155,15 @@ TEST_F(ScreenPlacement, PrintNumberCountsItsTrailingBlankInTheItem) {
     Locate(10, c.startColumn);
     PrintNumber(c.value, false);
     EXPECT_EQ(Cells(c.itemRow, c.itemColumn, 3), c.value < 0 ? "-5 " : " 5 ");
-    EXPECT_EQ(console.cursorRow, c.itemRow);
-    EXPECT_EQ(console.cursorColumn, c.itemColumn + 3);
+    EXPECT_EQ(ScreenModel().cursorRow, c.itemRow);
+    EXPECT_EQ(ScreenModel().cursorColumn, c.itemColumn + 3);
   }
   // The same two characters without the blank still fit from column 79.
   StartWithKeys("");
   Locate(10, 79);
   PrintText(" 5", false);
   EXPECT_EQ(Cells(10, 79, 2), " 5");
-  EXPECT_EQ(console.cursorColumn, 81);
+  EXPECT_EQ(ScreenModel().cursorColumn, 81);
 }
 
 TEST_F(ScreenPlacement, EndingALineOnRow24Or25ScrollsRows1To24Only) {
@@ -175,8 +176,8 @@ TEST_F(ScreenPlacement, EndingALineOnRow24Or25ScrollsRows1To24Only) {
     for (int r = 1; r <= 23; ++r) EXPECT_EQ(RowText(r), "row " + std::to_string(r + 1));
     EXPECT_EQ(RowText(24), "");
     EXPECT_EQ(RowText(25), "row 25");
-    EXPECT_EQ(console.cursorRow, 24);
-    EXPECT_EQ(console.cursorColumn, 1);
+    EXPECT_EQ(ScreenModel().cursorRow, 24);
+    EXPECT_EQ(ScreenModel().cursorColumn, 1);
   }
 }
 
@@ -189,8 +190,8 @@ TEST_F(ScreenPlacement, TextWrappingPastRow24ScrollsAndContinuesOnRow24) {
   EXPECT_EQ(Row(23), text.substr(0, 80));
   EXPECT_EQ(RowText(24), text.substr(80));
   EXPECT_EQ(RowText(25), "row 25");
-  EXPECT_EQ(console.cursorRow, 24);
-  EXPECT_EQ(console.cursorColumn, 21);
+  EXPECT_EQ(ScreenModel().cursorRow, 24);
+  EXPECT_EQ(ScreenModel().cursorColumn, 21);
 }
 
 TEST_F(ScreenPlacement, FunctionKeyRowIsDrawnKeptByClearingAndNeverScrolled) {

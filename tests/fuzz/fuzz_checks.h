@@ -27,7 +27,6 @@
 #include "coils/menus.h"
 #include "coils/program.h"
 #include "console/console_session.h"
-#include "console/console_state.h"
 #include "console/key_input.h"
 #include "console/keys.h"
 #include "console/line_editor.h"
@@ -232,13 +231,13 @@ class InputFile {
 };
 
 inline bool CursorInRange() {
-  return console.cursorRow >= 1 && console.cursorRow <= kScreenRows && console.cursorColumn >= 1 &&
-         console.cursorColumn <= kScreenColumns + 1;
+  return ScreenModel().cursorRow >= 1 && ScreenModel().cursorRow <= kScreenRows &&
+         ScreenModel().cursorColumn >= 1 && ScreenModel().cursorColumn <= kScreenColumns + 1;
 }
 
 inline std::string CursorText() {
-  return "cursor at row " + std::to_string(console.cursorRow) + ", column " +
-         std::to_string(console.cursorColumn);
+  return "cursor at row " + std::to_string(ScreenModel().cursorRow) + ", column " +
+         std::to_string(ScreenModel().cursorColumn);
 }
 
 // ---------------------------------------------------------------------------
@@ -246,10 +245,12 @@ inline std::string CursorText() {
 
 // The cell of the cursor, counted along the screen from 0 at the top left.
 inline long CursorCell() {
-  return static_cast<long>(console.cursorRow - 1) * kScreenColumns + (console.cursorColumn - 1);
+  return static_cast<long>(ScreenModel().cursorRow - 1) * kScreenColumns + (ScreenModel().cursorColumn - 1);
 }
 
-inline unsigned char CellAt(long cell) { return console.cells[cell / kScreenColumns][cell % kScreenColumns]; }
+inline unsigned char CellAt(long cell) {
+  return ScreenModel().cells[cell / kScreenColumns][cell % kScreenColumns];
+}
 
 // The reference editor that runs beside the program's, key by key: the key
 // source of the check (FollowedKey) calls BeforeKeyRead and AfterKeyRead
@@ -308,14 +309,16 @@ struct EditorFollower {
   // The screen and the cursor as the reference has them, while a key is awaited.
   void Compare() {
     if (!failure.empty()) return;
-    if (!console.cursorShown) return Fail("the cursor is hidden while a line is typed");
-    if (console.insertCursor != line.insert) return Fail("the cursor shape is not that of the insert mode");
+    if (!ScreenModel().cursorShown) return Fail("the cursor is hidden while a line is typed");
+    if (ScreenModel().insertCursor != line.insert)
+      return Fail("the cursor shape is not that of the insert mode");
     if (CursorCell() != line.CursorCell())
       return Fail(CursorText() + ", expected cell " + std::to_string(line.CursorCell()));
     CompareCells();
-    if (console.functionKeyRow != functionKeyRow) return Fail("the function-key row is not as switched");
+    if (ScreenModel().functionKeyRow != functionKeyRow)
+      return Fail("the function-key row is not as switched");
     if (keys) {
-      const int bells = screenChanges.bells - bellsAtRead;
+      const int bells = PendingScreenChanges().bells - bellsAtRead;
       if (bells != line.bells)
         return Fail(std::to_string(bells) + " bells for the key, expected " + std::to_string(line.bells));
     }
@@ -342,7 +345,7 @@ struct EditorFollower {
     press = read;
     havePress = true;
     ++keysRead;
-    bellsAtRead = screenChanges.bells;
+    bellsAtRead = PendingScreenChanges().bells;
   }
 };
 
@@ -371,8 +374,7 @@ inline std::string EditLines(std::string_view bytes, bool keys, int row, int col
   InputFile& file = InputFile::Get();
   if (!file.Load(bytes)) return "the input file could not be written";
   ResetConsole(file.fd(), file.nullFd());
-  streams.inputIsTerminal = keys;
-  streams.outputIsTerminal = keys;
+  SetStreamKinds(keys, keys, false);
   SetCursor(row, column);
   EditorFollower follower;
   follower.input = bytes;
@@ -395,7 +397,7 @@ inline std::string EditLines(std::string_view bytes, bool keys, int row, int col
       failure = "the line ended as " + Hex(entry) + ", expected " + Hex(follower.line.entry);
       break;
     }
-    if (console.cursorShown) failure = "the cursor still shows after the line";
+    if (ScreenModel().cursorShown) failure = "the cursor still shows after the line";
     origin = follower.line.origin + static_cast<long>(entry.size());
     if (end == LineEnd::EndOfInput) break;
     if (!follower.line.ended) failure = "the line ended before its Enter";
@@ -405,8 +407,7 @@ inline std::string EditLines(std::string_view bytes, bool keys, int row, int col
     if (lines == bytes.size()) failure = "more lines than bytes of input";
   }
   editorFollower = nullptr;
-  streams.inputIsTerminal = false;
-  streams.outputIsTerminal = false;
+  SetStreamKinds(false, false, false);
   if (failure.empty() && !bytes.empty() && follower.keysRead == 0)
     failure = "the editor read its keys past the key source";
   if (!failure.empty()) return (keys ? "keys: " : "bytes: ") + failure;
@@ -436,8 +437,7 @@ inline std::string CheckLineEditor(std::string_view bytes) {
         failure = "the editor ended the program with status " + std::to_string(end.status);
       }
       editorFollower = nullptr;
-      streams.inputIsTerminal = false;
-      streams.outputIsTerminal = false;
+      SetStreamKinds(false, false, false);
       if (!failure.empty()) return failure;
     }
   }
@@ -775,7 +775,7 @@ struct TerminalRun {
         if (drawAfter[last++]) break;
       }
       if (write(inputWrite, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size())) fed = last;
-    } else if (console.cursorShown) {
+    } else if (ScreenModel().cursorShown) {
       hungUp = true;
       std::raise(SIGHUP);
     } else {
@@ -793,7 +793,7 @@ struct TerminalRun {
     if (!(press.key == key.key))
       return Fail(std::string(key.dialect) + " " + Hex(key.bytes) + " read as " + KeyText(press.key) +
                   ", typed " + KeyText(key.key));
-    if (console.cursorShown) {
+    if (ScreenModel().cursorShown) {
       if (!inLine) line = editor_reference::Line{};
       inLine = true;
       line.Apply(editor_reference::KeyAction(key.key), key.key.code, functionKeyRow);
@@ -821,7 +821,7 @@ struct TerminalRun {
     for (int row = 1; row <= size.rows; ++row) {
       for (int column = 1; column <= size.columns; ++column) {
         want[static_cast<std::size_t>(column - 1)] =
-            row <= rows && column <= columns ? ShownGlyph(console.cells[row - 1][column - 1]) : U' ';
+            row <= rows && column <= columns ? ShownGlyph(ScreenModel().cells[row - 1][column - 1]) : U' ';
       }
       if (std::memcmp(terminal->RowCells(row), want.data(), want.size() * sizeof(char32_t)) == 0) continue;
       for (int column = 1; column <= size.columns; ++column) {
@@ -832,17 +832,18 @@ struct TerminalRun {
         }
       }
     }
-    if (terminal->CursorVisible() != console.cursorShown) return Fail("the cursor's visibility differs");
-    if (console.cursorShown) {
-      int row = console.cursorRow;
-      int column = console.cursorColumn > kScreenColumns ? kScreenColumns : console.cursorColumn;
+    if (terminal->CursorVisible() != ScreenModel().cursorShown)
+      return Fail("the cursor's visibility differs");
+    if (ScreenModel().cursorShown) {
+      int row = ScreenModel().cursorRow;
+      int column = ScreenModel().cursorColumn > kScreenColumns ? kScreenColumns : ScreenModel().cursorColumn;
       if (row > size.rows) row = size.rows;
       if (column > size.columns) column = size.columns;
       if (terminal->CursorRow() != row || terminal->CursorColumn() != column)
         return Fail("the terminal's cursor at " + std::to_string(terminal->CursorRow()) + ", " +
                     std::to_string(terminal->CursorColumn()) + ", the screen's at " + std::to_string(row) +
                     ", " + std::to_string(column));
-      if (terminal->CursorShape() != (console.insertCursor ? 1 : 3))
+      if (terminal->CursorShape() != (ScreenModel().insertCursor ? 1 : 3))
         return Fail("the cursor's shape differs");
     }
     if (bells >= 0 && terminal->Bells() - bellsSeen != bells)
@@ -855,11 +856,11 @@ struct TerminalRun {
   // The screen at each continue prompt, once per prompt.
   void NoteContinuePrompt() {
     const std::string_view prompt = "ENTER X CONTINUARE";
-    const std::string_view row20(reinterpret_cast<const char*>(console.cells[19]) + 9, prompt.size());
-    const bool shown = row20 == prompt && !console.cursorShown;
+    const std::string_view row20(reinterpret_cast<const char*>(ScreenModel().cells[19]) + 9, prompt.size());
+    const bool shown = row20 == prompt && !ScreenModel().cursorShown;
     if (shown && !atContinue) {
       std::vector<std::string>& rows = continueScreens.emplace_back();
-      for (const auto& cells : console.cells) {
+      for (const auto& cells : ScreenModel().cells) {
         std::string text(reinterpret_cast<const char*>(cells), kScreenColumns);
         while (!text.empty() && text.back() == ' ') text.pop_back();
         rows.push_back(text);
@@ -893,7 +894,7 @@ inline bool ShowsReportEnd() {
 // beeps it took, and the next key once the last one has been taken (a draw
 // while a key still waits types nothing).
 inline void CheckedDraw() {
-  const int bells = screenChanges.bells;
+  const int bells = PendingScreenChanges().bells;
   DrawFrame();
   if (terminalRun == nullptr) return;
   terminalRun->Compare(bells);
@@ -1036,8 +1037,7 @@ inline std::string CheckTerminal(std::string_view bytes) {
   {
     SavedSignals signals;
     ResetConsole(input[0], run.outputFd);
-    streams.inputIsTerminal = true;
-    streams.outputIsTerminal = true;
+    SetStreamKinds(true, true, false);
     InstallSignalEvents();
     signals.RestoreAllBut({SIGWINCH, SIGHUP});
     terminalRun = &run;
@@ -1061,7 +1061,7 @@ inline std::string CheckTerminal(std::string_view bytes) {
   }
   if (run.inputWrite >= 0) close(run.inputWrite);
   close(input[0]);
-  streams = Streams{};
+  ResetStreams(0, 1);
   if (!run.failure.empty()) return run.failure;
   run.terminal->Feed(run.NewOutput());
   for (const std::string& fault : run.terminal->Faults()) return "the terminal met " + fault;

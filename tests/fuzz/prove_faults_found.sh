@@ -44,7 +44,7 @@ faults=(
   "the end of input at a prompt exits 0 instead of 62|program_fuzz|console/error_report.cpp|EndAfterError(error.number);|EndAfterError(error.number == 62 ? 0 : error.number);"
   "a plain text item keeps its trailing blanks|text_item_fuzz|console/prompted_input.cpp|while (last > position && entry[last - 1] == ' ') --last;|(void)last;"
   "the cursor not kept on a small terminal|terminal_fuzz|console/renderer.cpp|if (row > TerminalRows()) row = TerminalRows();|(void)0;"
-  "the two cursor shapes swapped|terminal_fuzz|console/renderer.cpp|const int shape = console.insertCursor ? 1 : 3;|const int shape = console.insertCursor ? 3 : 1;"
+  "the two cursor shapes swapped|terminal_fuzz|console/renderer.cpp|const int shape = ScreenModel().insertCursor ? 1 : 3;|const int shape = ScreenModel().insertCursor ? 3 : 1;"
   "BEL never written|terminal_fuzz|console/renderer.cpp|frame.append(static_cast<std::size_t>(changes.bells), '\\a');|(void)changes.bells;"
   "the shown copy not scrolled with the screen|terminal_fuzz|console/renderer.cpp|out.append(static_cast<std::size_t>(count), '\\n');|out.append(static_cast<std::size_t>(count), '\\n'); return;"
   "the scrolling region not reset at the end|terminal_fuzz|console/terminal_mode_posix.cpp|AppendText(bytes, at, \"\\x1b[r\\x1b[\");|AppendText(bytes, at, \"\\x1b[\");"

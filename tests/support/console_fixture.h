@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "console/console_session.h"
-#include "console/console_state.h"
 #include "console/run_time_error.h"
+#include "console/screen.h"
 #include "console/stream_io.h"
 
 class ConsoleFixture : public ::testing::Test {
@@ -57,7 +57,7 @@ class ConsoleFixture : public ::testing::Test {
 
   // Row `row` (1 to 25) of the screen, all 80 cells.
   static std::string Row(int row) {
-    return std::string(reinterpret_cast<const char*>(console.cells[row - 1]), kScreenColumns);
+    return std::string(reinterpret_cast<const char*>(ScreenModel().cells[row - 1]), kScreenColumns);
   }
 
   // The same without its trailing blanks.
@@ -72,7 +72,7 @@ class ConsoleFixture : public ::testing::Test {
     std::string text;
     std::size_t cell = static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1));
     for (std::size_t i = 0; i < count; ++i, ++cell) {
-      text += static_cast<char>(console.cells[cell / kScreenColumns][cell % kScreenColumns]);
+      text += static_cast<char>(ScreenModel().cells[cell / kScreenColumns][cell % kScreenColumns]);
     }
     return text;
   }
