@@ -3,6 +3,8 @@
 // every end.
 #pragma once
 
+#include "console/give_back_bytes.h"
+
 // Saves the terminal's settings for the end; catches the crash signals, after
 // which the terminal must still be given back.
 void SaveTerminalSettings();
@@ -31,11 +33,6 @@ unsigned char TerminalErase();
 
 // Forgets the keys typed on the terminal and not yet read.
 void DiscardTerminalInput();
-
-enum class GiveBack {
-  AtCursor,   // the cursor stays where the screen's cursor stands
-  FreshLine,  // the cursor goes to column 1 of the row below the last row used
-};
 
 // Resets the scrolling region, shows the cursor in its usual shape and
 // restores the saved settings. Writes straight to the terminal; safe in a

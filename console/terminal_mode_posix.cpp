@@ -26,31 +26,6 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
 // How long the terminal is waited for to take the bytes that give it back.
 constexpr int kGiveBackMs = 1000;
 
-void AppendText(char* out, std::size_t& at, const char* text) {
-  for (const char* c = text; *c; ++c) out[at++] = *c;
-}
-
-void AppendDigits(char* out, std::size_t& at, int value) {
-  char digits[12];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value > 0 && count < 11);
-  while (count > 0) out[at++] = digits[--count];
-}
-
-// The last row with anything of the program's on it; the function-key row,
-// which the last frame has taken off the terminal, is not counted.
-int LastUsedRow() {
-  for (int row = ScreenModel().functionKeyRow ? kWindowRows : kScreenRows; row >= 1; --row) {
-    for (int column = 0; column < kScreenColumns; ++column) {
-      if (ScreenModel().cells[row - 1][column] != kBlank) return row;
-    }
-  }
-  return 0;
-}
-
 // True while the program's process group owns the keyboard terminal.
 bool InForeground() { return tcgetpgrp(StreamState().inputFd) == getpgrp(); }
 
@@ -128,38 +103,10 @@ void GiveBackTerminal(GiveBack where) {
   // the stop, and neither its settings nor its screen are the program's.
   if (away) return;
   if (StreamState().outputIsTerminal) {
-    char bytes[64];
-    std::size_t at = 0;
-    AppendText(bytes, at, "\x1b[r\x1b[");
-    if (where == GiveBack::AtCursor) {
-      int row = ScreenModel().cursorRow;
-      int column = ScreenModel().cursorColumn > kScreenColumns ? kScreenColumns : ScreenModel().cursorColumn;
-      if (row < 1 || row > kScreenRows) row = 1;
-      if (row > terminalRows) row = terminalRows;
-      if (column > terminalColumns) column = terminalColumns;
-      if (column < 1) column = 1;
-      AppendDigits(bytes, at, row);
-      bytes[at++] = ';';
-      AppendDigits(bytes, at, column);
-      bytes[at++] = 'H';
-    } else {
-      // Column 1 of the last row used, then one line further: a line feed on
-      // the terminal's last row scrolls it, now that the region is reset.
-      int row = LastUsedRow();
-      if (row > terminalRows) row = terminalRows;
-      if (row < 1) {
-        AppendText(bytes, at, "H");
-      } else {
-        AppendDigits(bytes, at, row);
-        AppendText(bytes, at, "H\r\n");
-      }
-    }
     // The cursor's shape as the terminal told it at the start, else the
     // terminal's default.
-    const int shape = ToldCursorShape();
-    AppendText(bytes, at, "\x1b[");
-    AppendDigits(bytes, at, shape >= 0 ? shape : 0);
-    AppendText(bytes, at, " q\x1b[?25h");
+    char bytes[kGiveBackBytesRoom];
+    const std::size_t at = GiveBackBytes(where, ToldCursorShape(), terminalRows, terminalColumns, bytes);
     // A terminal that reads nothing more does not hold up the end or the stop.
     WriteWithin(StreamState().outputFd, std::string_view(bytes, at), kGiveBackMs);
   }

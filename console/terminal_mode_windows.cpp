@@ -8,7 +8,6 @@
 #include <windows.h>
 
 #include <csignal>
-#include <string>
 
 #include "console/screen.h"
 #include "console/stream_io.h"
@@ -35,15 +34,6 @@ LPTOP_LEVEL_EXCEPTION_FILTER earlierFilter = nullptr;
 HANDLE InputHandle() { return reinterpret_cast<HANDLE>(_get_osfhandle(StreamState().inputFd)); }
 HANDLE OutputHandle() { return reinterpret_cast<HANDLE>(_get_osfhandle(StreamState().outputFd)); }
 
-int LastUsedRow() {
-  for (int row = kScreenRows; row >= 1; --row) {
-    for (int column = 0; column < kScreenColumns; ++column) {
-      if (ScreenModel().cells[row - 1][column] != kBlank) return row;
-    }
-  }
-  return 0;
-}
-
 LONG WINAPI OnCrash(EXCEPTION_POINTERS* exception) {
   GiveBackTerminal(GiveBack::FreshLine);
   return earlierFilter != nullptr ? earlierFilter(exception) : EXCEPTION_CONTINUE_SEARCH;
@@ -53,27 +43,6 @@ void OnAbort(int signalNumber) {
   GiveBackTerminal(GiveBack::FreshLine);
   std::signal(signalNumber, SIG_DFL);
   std::raise(signalNumber);
-}
-
-// The sequences that reset the scrolling region and put the cursor where the
-// console is given back, shown in the console's usual shape.
-std::string GiveBackSequences(GiveBack where) {
-  std::string bytes = "\x1b[r\x1b[";
-  if (where == GiveBack::AtCursor) {
-    int row = ScreenModel().cursorRow;
-    int column = ScreenModel().cursorColumn > kScreenColumns ? kScreenColumns : ScreenModel().cursorColumn;
-    if (row < 1 || row > kScreenRows) row = 1;
-    if (row > terminalRows) row = terminalRows;
-    if (column > terminalColumns) column = terminalColumns;
-    if (column < 1) column = 1;
-    bytes += std::to_string(row) + ';' + std::to_string(column) + 'H';
-  } else {
-    int row = LastUsedRow();
-    if (row > terminalRows) row = terminalRows;
-    bytes += row < 1 ? std::string("H") : std::to_string(row) + "H\r\n";
-  }
-  bytes += "\x1b[0 q\x1b[?25h";
-  return bytes;
 }
 
 }  // namespace
@@ -148,9 +117,12 @@ void DiscardTerminalInput() {
 
 void GiveBackTerminal(GiveBack where) {
   if (saved.output) {
-    const std::string bytes = GiveBackSequences(where);
+    // The console keeps the cursor's shape in its cursor information, given
+    // back below: the sequences show its default shape.
+    char bytes[kGiveBackBytesRoom];
+    const std::size_t count = GiveBackBytes(where, 0, terminalRows, terminalColumns, bytes);
     DWORD put = 0;
-    WriteFile(OutputHandle(), bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
+    WriteFile(OutputHandle(), bytes, static_cast<DWORD>(count), &put, nullptr);
     SetConsoleMode(OutputHandle(), saved.outputMode);
     SetConsoleOutputCP(saved.outputCodePage);
     if (saved.haveCursor) SetConsoleCursorInfo(OutputHandle(), &saved.cursor);
