@@ -9,7 +9,6 @@
 #include "coils/batch_reader.h"
 #include "coils/calc_reports.h"
 #include "coils/coil_kinds.h"
-#include "coils/descriptor_writes.h"
 #include "coils/kind_inputs.h"
 #include "coils/shown_text.h"
 #include "console/run_time_error.h"
@@ -34,7 +33,7 @@ struct Batch {
 };
 
 bool Flush(Batch& b) {
-  const bool written = WriteAll(kStandardOutput, b.out);
+  const bool written = WriteAllBytes(kStandardOutput, b.out);
   b.out.clear();
   return written;
 }
@@ -94,7 +93,7 @@ void RunRow(Batch& b, std::string_view line) {
 }
 
 int Unreadable(std::string_view name, int error) {
-  WriteAll(kStandardError, "rurovi: cannot read " + Quoted(name) + ": " + std::strerror(error) + "\n");
+  WriteAllBytes(kStandardError, "rurovi: cannot read " + Quoted(name) + ": " + std::strerror(error) + "\n");
   return kUnreadableStatus;
 }
 

@@ -7,7 +7,6 @@
 #include "coils/calc_batch.h"
 #include "coils/calc_reports.h"
 #include "coils/coil_kinds.h"
-#include "coils/descriptor_writes.h"
 #include "coils/kind_inputs.h"
 #include "coils/result_formats.h"
 #include "coils/usage_text.h"
@@ -84,8 +83,8 @@ int RunOne(const CalcRequest& request, OutputFormat format) {
   try {
     RunCalculation(kind->kind, inputs, results);
   } catch (const RunTimeError& error) {
-    WriteAll(kStandardError,
-             "rurovi: error " + std::to_string(error.number) + ": " + MessageOf(error.number) + "\n");
+    WriteAllBytes(kStandardError,
+                  "rurovi: error " + std::to_string(error.number) + ": " + MessageOf(error.number) + "\n");
     return error.number;
   }
   std::string out;
@@ -100,7 +99,7 @@ int RunOne(const CalcRequest& request, OutputFormat format) {
     record.results = &results;
     AppendRecord(out, format, record);
   }
-  return WriteAll(kStandardOutput, out) ? 0 : Unwritable();
+  return WriteAllBytes(kStandardOutput, out) ? 0 : Unwritable();
 }
 
 }  // namespace
@@ -109,7 +108,7 @@ int RunCalcCommand(int count, const char* const* arguments) {
   CalcRequest request;
   if (auto refused = Parse(count, arguments, request)) return Refuse(*refused);
   if (request.help) {
-    return WriteAll(kStandardOutput, std::string(kUsage) + std::string(kCalcHelp)) ? 0 : Unwritable();
+    return WriteAllBytes(kStandardOutput, std::string(kUsage) + std::string(kCalcHelp)) ? 0 : Unwritable();
   }
   std::optional<OutputFormat> format = request.batch ? OutputFormat::Csv : OutputFormat::Text;
   if (request.format) {

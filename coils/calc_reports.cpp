@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "coils/descriptor_writes.h"
 #include "coils/shown_text.h"
 #include "coils/usage_text.h"
 #include "console/code_page.h"
@@ -12,7 +11,7 @@
 
 // A refused command line: the message and the usage on the standard error.
 int Refuse(const std::string& message) {
-  WriteAll(kStandardError, "rurovi: " + message + "\n" + std::string(kUsage));
+  WriteAllBytes(kStandardError, "rurovi: " + message + "\n" + std::string(kUsage));
   return kUsageStatus;
 }
 
@@ -27,19 +26,13 @@ std::string Quoted(std::string_view text) {
 
 std::string MessageOf(int number) {
   std::string text;
-  for (const char* c = ErrorMessage(number); *c; ++c) {
-    const auto code = static_cast<unsigned char>(*c);
-    if (code < 128) {
-      text += *c;
-    } else {
-      text += GlyphUtf8(code);
-    }
-  }
+  WriteGlyphs(ErrorMessage(number), Charset::Utf8, [&](std::string_view piece) { text += piece; });
   return text;
 }
 
 int Unwritable() {
   const int error = errno;
-  WriteAll(kStandardError, std::string("rurovi: cannot write the results: ") + std::strerror(error) + "\n");
+  WriteAllBytes(kStandardError,
+                std::string("rurovi: cannot write the results: ") + std::strerror(error) + "\n");
   return kUnwritableStatus;
 }

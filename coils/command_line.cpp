@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "coils/calc_command.h"
-#include "coils/descriptor_writes.h"
 #include "coils/shown_text.h"
 #include "coils/usage_text.h"
 #include "console/standard_streams.h"
@@ -16,10 +15,10 @@ namespace {
 // The help or the version on the standard output; a text that cannot be
 // written is a failure, reported on the standard error.
 int Answer(std::string_view text) {
-  if (WriteAll(kStandardOutput, text)) return 0;
+  if (WriteAllBytes(kStandardOutput, text)) return 0;
   const int error = errno;
   const std::string report = std::string("rurovi: cannot write the answer: ") + std::strerror(error) + "\n";
-  WriteAll(kStandardError, report);
+  WriteAllBytes(kStandardError, report);
   return 1;
 }
 
@@ -44,7 +43,7 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv) {
       if (answer.empty()) answer = "rurovi " RUROVI_VERSION "\n";
     } else {
       const std::string report = "rurovi: unknown argument '" + Shown(argument) + "'\n" + std::string(kUsage);
-      WriteAll(kStandardError, report);
+      WriteAllBytes(kStandardError, report);
       return 2;
     }
   }
