@@ -11,7 +11,7 @@
 
 #include "console/key_encoding.h"
 #include "console/run_time_error.h"
-#include "console/signal_events_windows.h"
+#include "platform/signal_events_windows.h"
 #include "console/windows_key_events.h"
 
 namespace {

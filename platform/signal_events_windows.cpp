@@ -2,7 +2,7 @@
 // and Ctrl+Break as signals, the closing of the window, a log-off or a
 // shutdown) recorded by a handler that the system runs on a thread of its
 // own, and the resizes that the console's input brings.
-#include "console/signal_events_windows.h"
+#include "platform/signal_events_windows.h"
 
 #include <windows.h>
 
