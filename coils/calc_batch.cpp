@@ -12,7 +12,7 @@
 #include "coils/kind_inputs.h"
 #include "coils/shown_text.h"
 #include "console/run_time_error.h"
-#include "console/standard_streams.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "coils/result_formats.h"
 #include "coils/usage_text.h"
 #include "console/run_time_error.h"
-#include "console/standard_streams.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "coils/calc_command.h"
 #include "coils/shown_text.h"
 #include "coils/usage_text.h"
-#include "console/standard_streams.h"
+#include "platform/platform.h"
 
 namespace {
 
