@@ -3,8 +3,10 @@
 
 #include "coils/command_line.h"
 #include "coils/program.h"
+#include "console/arithmetic.h"
 
 int main(int argc, char** argv) {
+  PrepareArithmetic();
   // The command line is answered before the terminal is touched.
   if (const std::optional<int> status = AnswerCommandLine(argc, argv)) return *status;
   return RunProgram();
