@@ -2,6 +2,7 @@
 // page's. Nothing is saved or restored; at the end the cursor is shown
 // again and the page told that the program has ended, its last screen kept.
 #include "console/screen.h"
+#include "console/stream_state.h"
 #include "platform/page_bridge_web.h"
 #include "platform/platform.h"
 
@@ -33,7 +34,9 @@ int TerminalColumns() { return terminalColumns; }
 // The widget's Backspace sends DEL.
 unsigned char TerminalErase() { return 127; }
 
-void DiscardTerminalInput() { PageDiscardKeys(); }
+void DiscardTerminalInput() {
+  if (StreamState().inputIsTerminal) PageDiscardKeys();
+}
 
 void GiveBackTerminal(GiveBack where) {
   char bytes[kGiveBackBytesRoom];

@@ -54,6 +54,7 @@ const calcForm = (() => {
   // Runs `rurovi calc` with `args`, `stdin` as its standard input: its exit
   // status and what it wrote.
   async function run(args, stdin = '') {
+    await rurovi.loaded;
     if (!instance) instance = await createRurovi({ page, print: () => {}, printErr: () => {} });
     input = typeof stdin === 'string' ? encoder.encode(stdin) : stdin;
     inputAt = 0;

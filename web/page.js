@@ -39,6 +39,7 @@ const rurovi = (() => {
   }
 
   function type(bytes) {
+    if (api.onTyped) api.onTyped(Array.from(bytes));
     if (!session || session.ended) return;
     for (const byte of bytes) session.keys.push(byte);
     wake(session, 0);
@@ -127,9 +128,12 @@ const rurovi = (() => {
   // the module has loaded.
   session = newSession();
   const early = session;
+  let moduleLoaded;
+  const loaded = new Promise((resolve) => { moduleLoaded = resolve; });
   const script = document.createElement('script');
   script.src = 'rurovi.js';
   script.onload = () => {
+    moduleLoaded();
     if (session !== early) return;
     session = null;
     const keys = early.keys;
@@ -141,21 +145,24 @@ const rurovi = (() => {
 
   // For the page's tests: the screen as text, the cursor, and whether the
   // program waits for a key with everything shown.
-  return {
-    term, type, typeText, restart,
+  const api = {
+    onTyped: null,  // told of every key's bytes
+    term, type, typeText, restart, start, loaded,
     idle() {
       return session !== null && pendingWrites === 0 && session.keys.length === 0 &&
         (session.ended || session.waitingWithoutLimit);
     },
     ended() { return session !== null && session.ended; },
+    cursorHidden() { return term._core.coreService.isCursorHidden; },
     screen() {
       const buffer = term.buffer.active;
       const rows = [];
       for (let y = 0; y < term.rows; y += 1) {
         const line = buffer.getLine(buffer.viewportY + y);
-        rows.push(line ? line.translateToString(true) : '');
+        rows.push(line ? line.translateToString(true).replace(/ +$/, '') : '');
       }
       return { rows, cursor: { row: buffer.cursorY + 1, column: buffer.cursorX + 1 } };
     },
   };
+  return api;
 })();
