@@ -144,7 +144,8 @@ const calcForm = (() => {
     const kind = form.elements.kind.value;
     const args = [kind];
     for (const name of kindValues[kind]) {
-      const value = form.elements[name].value;
+      // (not form.elements[name]: the form's elements have a length of their own)
+      const value = form.querySelector(`input[name=${name}]`).value;
       if (value !== '') args.push(`--${name}=${value}`);
     }
     return args;
