@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole test suite as the README runs it: builds the Windows program
-# where the cross compiler is installed, configures, builds and tests with a
+# where the cross compiler is installed and the web page where Emscripten and
+# the page's node packages are, configures, builds and tests with a
 # workflow preset (default unless named), then prints each skipped
 # test with the reason that it gave, read from the test log. Exits with the
 # workflow's status.
@@ -16,6 +17,15 @@ trap 'rm -f "$log"' EXIT
 if [ "$preset" = default ] && command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
   if ! { cmake --preset windows && cmake --build --preset windows; }; then
     echo "the Windows program did not build" >&2
+    exit 1
+  fi
+fi
+
+# The page's tests in the default suite open the web preset's page: where
+# Emscripten and the page's node packages are installed, it is built first.
+if [ "$preset" = default ] && command -v emcc >/dev/null && [ -d web/node_modules/@xterm/xterm ]; then
+  if ! { cmake --preset web && cmake --build --preset web; }; then
+    echo "the web page did not build" >&2
     exit 1
   fi
 fi

@@ -24,6 +24,20 @@ const rurovi = (() => {
   // writes to the widget not yet shown.
   let session = null;
   let pendingWrites = 0;
+  // Told once the program waits for a key with everything shown.
+  let idleWaiters = [];
+
+  function isIdle() {
+    return session !== null && pendingWrites === 0 && session.keys.length === 0 &&
+      (session.ended || session.waitingWithoutLimit);
+  }
+
+  function checkIdle() {
+    if (idleWaiters.length === 0 || !isIdle()) return;
+    const waiters = idleWaiters;
+    idleWaiters = [];
+    for (const resolve of waiters) resolve();
+  }
 
   function newSession() {
     return { keys: [], waiter: null, waitingWithoutLimit: false, resized: false, ended: false, started: 0 };
@@ -58,6 +72,7 @@ const rurovi = (() => {
           if (milliseconds >= 0) waiter.timer = setTimeout(() => wake(session, 2), milliseconds);
           session.waiter = waiter;
           session.waitingWithoutLimit = milliseconds < 0;
+          checkIdle();
         });
       },
       takeKeys(size) { return Uint8Array.from(session.keys.splice(0, size)); },
@@ -65,7 +80,7 @@ const rurovi = (() => {
       discardKeys() { session.keys.length = 0; },
       write(fd, bytes) {
         pendingWrites += 1;
-        term.write(bytes, () => { pendingWrites -= 1; });
+        term.write(bytes, () => { pendingWrites -= 1; checkIdle(); });
       },
       readInput() { return new Uint8Array(0); },
       takeResize() { const was = session.resized; session.resized = false; return was; },
@@ -74,6 +89,7 @@ const rurovi = (() => {
       ended() {
         session.ended = true;
         document.getElementById('ended').hidden = false;
+        checkIdle();
       },
     };
   }
@@ -148,9 +164,9 @@ const rurovi = (() => {
   const api = {
     onTyped: null,  // told of every key's bytes
     term, type, typeText, restart, start, loaded,
-    idle() {
-      return session !== null && pendingWrites === 0 && session.keys.length === 0 &&
-        (session.ended || session.waitingWithoutLimit);
+    idle: isIdle,
+    whenIdle() {
+      return new Promise((resolve) => { idleWaiters.push(resolve); checkIdle(); });
     },
     ended() { return session !== null && session.ended; },
     cursorHidden() { return term._core.coreService.isCursorHidden; },

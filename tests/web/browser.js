@@ -12,7 +12,9 @@ const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const pageFolder = process.env.RUROVI_PAGE || path.resolve(__dirname, '../../build-web/page');
 
 async function launch() {
-  const args = ['--disable-gpu', '--no-first-run'];
+  // Pages side by side all run at full speed, none of them in the background.
+  const args = ['--disable-gpu', '--no-first-run', '--disable-background-timer-throttling',
+    '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'];
   // Chromium refuses its sandbox to root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: chromium, headless: true, args });
@@ -52,8 +54,12 @@ async function serve(held = []) {
 const fileUrl = `file://${pageFolder}/index.html`;
 
 // Waits until the program waits for a key with everything shown (or has ended).
-function idle(page, timeout = 20000) {
-  return page.waitForFunction(() => rurovi.idle(), { timeout, polling: 'raf' });
+async function idle(page, timeout = 20000) {
+  await page.waitForFunction(() => typeof rurovi === 'object', { timeout });
+  await page.evaluate((ms) => Promise.race([
+    rurovi.whenIdle(),
+    new Promise((resolve, reject) => setTimeout(() => reject(new Error('the program never waited for a key')), ms)),
+  ]), timeout);
 }
 
 function screen(page) {
