@@ -12,6 +12,9 @@
 #include "console/standard_streams.h"
 #include "console/stream_io.h"
 
+// The segment of this file's statements, the first half of their code locations.
+constexpr CodeSegment kSegment{0x0E4A};
+
 namespace {
 
 constexpr const char* kModuleName = "RUROVI  ";
@@ -69,7 +72,7 @@ void EndAfterError(int status) {
       DrawScreen();
       Pause();
       DiscardTypedKeys();
-      WaitKey();
+      WaitKey(CodePlace::At(kSegment, 0x0001));
       AdvanceLineOnScreenAndStream();
     } catch (const ProgramExit& end) {
       if (end.bySignal) throw;
