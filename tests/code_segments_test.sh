@@ -12,7 +12,7 @@ cd "$src"
 # Every mention of a segment made from a number, comments left out; the
 # tests and benchmarks name no place of the program's.
 mentions=$(grep -rnE --include='*.cpp' --include='*.h' --exclude-dir='build*' --exclude-dir=tests \
-  --exclude-dir=bench --exclude-dir=.git 'CodeSegment[^;]*[{(][[:space:]]*0[xX]' . |
+  --exclude-dir=bench --exclude-dir=.git --exclude-dir=node_modules 'CodeSegment[^;]*[{(][[:space:]]*0[xX]' . |
   grep -vE '^[^:]+:[0-9]+:[[:space:]]*//' || true)
 if [ -z "$mentions" ]; then
   echo "no code segment is declared under $src: the sources are not where this test looks" >&2
@@ -46,7 +46,7 @@ done <<<"$mentions"
 # A place made without the file's segment would print a location that no
 # declaration accounts for.
 raw=$(grep -rnE --include='*.cpp' --include='*.h' --exclude-dir='build*' --exclude-dir=tests \
-  --exclude-dir=bench --exclude-dir=.git 'CodePlace[[:space:]]*\{[[:space:]]*0[xX1-9]' . || true)
+  --exclude-dir=bench --exclude-dir=.git --exclude-dir=node_modules 'CodePlace[[:space:]]*\{[[:space:]]*0[xX1-9]' . || true)
 if [ -n "$raw" ]; then
   echo "a place made from a number instead of At(kSegment, offset):" >&2
   echo "$raw" >&2
