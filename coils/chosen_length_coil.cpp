@@ -63,10 +63,9 @@ void ComputeChosenLength(CalcState& s) {
   Let(
       s.totalTurns,
       [&] {
-        return SquareRoot(
-            Load(s.inductance) /
-            (Square(Load(s.formerDiameter)) * Load(s.coefficient) * Constant(0.987f)) *
-            Load(s.coilLength) * Constant(100));
+        return SquareRoot(Load(s.inductance) /
+                          (Square(Load(s.formerDiameter)) * Load(s.coefficient) * Constant(0.987f)) *
+                          Load(s.coilLength) * Constant(100));
       },
       At(kSegment, 0x0030));
   Let(
