@@ -8,7 +8,8 @@
 // and E = K (1 - S), M the mean and S the sum of 2^(n-1) c_n² from n = 0,
 // where c_0 = k and c_n is half the difference a_(n-1) - b_(n-1). Each c_n
 // comes from c_(n-1)² / (4 a_n), never from that difference itself, so that
-// no step subtracts nearly equal numbers.
+// no step subtracts nearly equal numbers; only the squares are kept, c_0²
+// being the parameter m itself.
 //
 // The mean converges quadratically: c_n shrinks as the square of c_(n-1).
 // a_n and c_n need no square root, only b_n does; once c_n is below
@@ -29,24 +30,24 @@ struct MeanAndSum {
   double sum;
 };
 
-// The mean and the sum, from step n's a_n, 1 / a_n, c_n and the sum up to
+// The mean and the sum, from step n's a_n, 1 / a_n, c_n² and the sum up to
 // c_n, where c_n is below kEnough a_n; `weight` is 2^n.
-MeanAndSum Finish(double a, double inverse, double c, double sum, double weight) {
-  const double q = c * c * inverse / 4;
+MeanAndSum Finish(double a, double inverse, double square, double sum, double weight) {
+  const double q = square * inverse / 4;
   const double second = q + q * q * inverse, third = second * second * inverse / 4;
   return {a - second - third, sum + weight * (second * second + 2 * third * third)};
 }
 
 MeanAndSum Mean(double modulusSquared, double complementaryModulus) {
   double a = 1, b = complementaryModulus;
-  double sum = modulusSquared / 2;
-  double c = 0, weight = 1;
+  double square = modulusSquared, sum = modulusSquared / 2;
+  double weight = 1;
   for (int n = 1; n < kMostSteps; ++n) {
     const double next = (a + b) / 2, inverse = 1 / next;
-    c = (n == 1 ? modulusSquared : c * c) * inverse / 4;
-    sum += weight * c * c;
+    square = square * square * inverse * inverse / 16;
+    sum += weight * square;
     weight *= 2;
-    if (std::abs(c) <= kEnough * next) return Finish(next, inverse, c, sum, weight);
+    if (square <= kEnough * kEnough * next * next) return Finish(next, inverse, square, sum, weight);
     b = std::sqrt(a * b);
     a = next;
   }
@@ -78,7 +79,7 @@ double EllipticKMinusE(double modulusSquared, double complementaryModulus) {
 EllipticBlock EllipticKMinusE(const EllipticBlock& modulusSquared,
                               const EllipticBlock& complementaryModulus) {
   constexpr std::size_t kSize = kEllipticBlock;
-  EllipticBlock a, b = complementaryModulus, c = modulusSquared, sum, next, inverse;
+  EllipticBlock a, b = complementaryModulus, square = modulusSquared, sum, next, inverse;
   for (std::size_t i = 0; i < kSize; ++i) {
     a[i] = 1;
     sum[i] = modulusSquared[i] / 2;
@@ -89,9 +90,9 @@ EllipticBlock EllipticKMinusE(const EllipticBlock& modulusSquared,
     for (std::size_t i = 0; i < kSize; ++i) {
       next[i] = (a[i] + b[i]) / 2;
       inverse[i] = 1 / next[i];
-      c[i] = (n == 1 ? c[i] : c[i] * c[i]) * inverse[i] / 4;
-      sum[i] += weight * c[i] * c[i];
-      left[i] = std::abs(c[i]) - kEnough * next[i];
+      square[i] = square[i] * square[i] * inverse[i] * inverse[i] / 16;
+      sum[i] += weight * square[i];
+      left[i] = square[i] - kEnough * kEnough * next[i] * next[i];
     }
     weight *= 2;
     double most = left[0];
@@ -104,7 +105,7 @@ EllipticBlock EllipticKMinusE(const EllipticBlock& modulusSquared,
   }
   EllipticBlock difference;
   for (std::size_t i = 0; i < kSize; ++i) {
-    const MeanAndSum m = Finish(next[i], inverse[i], c[i], sum[i], weight);
+    const MeanAndSum m = Finish(next[i], inverse[i], square[i], sum[i], weight);
     difference[i] = std::numbers::pi / (2 * m.mean) * m.sum;
   }
   return difference;

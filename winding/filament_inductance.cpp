@@ -12,7 +12,13 @@ namespace {
 struct PairSum {
   RingBlock radius1, radius2, distance, count;
   std::size_t filled = 0;
-  double henry = 0;
+  RingBlock lanes{};  // the sum so far, lane by lane
+
+  double Henry() const {
+    double henry = 0;
+    for (const double lane : lanes) henry += lane;
+    return henry;
+  }
 
   void Add(double r1, double r2, double d, long long pairs) {
     radius1[filled] = r1;
@@ -32,7 +38,7 @@ struct PairSum {
       count[i] = 0;
     }
     const RingBlock mutual = MutualInductancesHenry(radius1, radius2, distance);
-    for (std::size_t i = 0; i < kEllipticBlock; ++i) henry += count[i] * mutual[i];
+    for (std::size_t i = 0; i < kEllipticBlock; ++i) lanes[i] += count[i] * mutual[i];
     filled = 0;
   }
 };
@@ -82,5 +88,5 @@ double InductanceMicrohenry(const WindingLayout& layout) {
   }
   within.Flush();
   between.Flush();
-  return (own + within.henry + 2 * between.henry) * 1e6;
+  return (own + within.Henry() + 2 * between.Henry()) * 1e6;
 }
