@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The whole test suite as the README runs it: builds the Windows program
 # where the cross compiler is installed and the web page where Emscripten and
-# the page's node packages are, configures, builds and tests with a
+# npm are, configures, builds and tests with a
 # workflow preset (default unless named), then prints each skipped
 # test with the reason that it gave, read from the test log. Exits with the
 # workflow's status.
@@ -22,9 +22,11 @@ if [ "$preset" = default ] && command -v x86_64-w64-mingw32-g++-posix >/dev/null
 fi
 
 # The page's tests in the default suite open the web preset's page: where
-# Emscripten and the page's node packages are installed, it is built first.
-if [ "$preset" = default ] && command -v emcc >/dev/null && [ -d web/node_modules/@xterm/xterm ]; then
-  if ! { cmake --preset web && cmake --build --preset web; }; then
+# Emscripten and npm are installed, it is built first, with the page's node
+# packages installed from their lockfile when they are missing.
+if [ "$preset" = default ] && command -v emcc >/dev/null && command -v npm >/dev/null; then
+  if ! { { [ -d web/node_modules/@xterm/xterm ] || (cd web && npm ci --no-audit --no-fund); } &&
+    cmake --preset web && cmake --build --preset web; }; then
     echo "the web page did not build" >&2
     exit 1
   fi
