@@ -1,11 +1,11 @@
 // Prints the scripted sessions of the parity tests, for the page's tests:
 // `count` sessions from `seed`, one a line, each byte as two hexadecimal digits.
 // Usage: session_scripts SEED COUNT
+#include "support/session_scripts.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include "support/session_scripts.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
