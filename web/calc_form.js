@@ -123,13 +123,15 @@ const calcForm = (() => {
     document.getElementById('batch-error').textContent = '';
   }
 
-  // The report of a refused value names its option: it is shown beside the
-  // field; any other report under the form.
+  // The report of a refused or missing value names its option: it is shown
+  // beside that field; any other report under the form.
   function showReport(err, fallback) {
     const line = err.split('\n')[0].replace(/^rurovi: /, '');
-    const named = /^--([a-z]+): /.exec(line);
-    const label = named && form.querySelector(`[data-field="${named[1]}"] .field-error`);
-    if (label) label.textContent = line.slice(named[0].length);
+    const refused = /^--([a-z]+): /.exec(line);
+    const missingValue = /needs --([a-z]+)$/.exec(line);
+    const field = (refused || missingValue || [])[1];
+    const label = field && form.querySelector(`[data-field="${field}"] .field-error`);
+    if (label) label.textContent = refused ? line.slice(refused[0].length) : line;
     else fallback.textContent = line;
   }
 

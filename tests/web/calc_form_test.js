@@ -112,6 +112,14 @@ test('the form shows the csv fields as its table and a refused value beside its 
   const message = refused.err.split('\n')[0].replace(/^rurovi: --diameter: /, '');
   await page.waitForFunction((m) => document.querySelector('[data-field=diameter] .field-error').textContent === m, {}, message);
   assert.equal(await page.$eval('[data-field=inductance] .field-error', (element) => element.textContent), '');
+  // A value left out: calc's report beside its field.
+  await fill('diameter', '2');
+  await fill('length', '');
+  await page.click('#calc-form button[type=submit]');
+  const lacking = native(['short', '--inductance=100', '--diameter=2', '--wire=0.5']).err.split('\n')[0];
+  await page.waitForFunction((m) => document.querySelector('[data-field=length] .field-error').textContent === m, {},
+    lacking.replace(/^rurovi: /, ''));
+  assert.equal(await page.$eval('[data-field=diameter] .field-error', (element) => element.textContent), '');
   // The kind's own fields only.
   await page.select('#calc-form select[name=kind]', 'shape1');
   assert.equal(await page.$eval('[data-field=wire]', (element) => element.hidden), true);
