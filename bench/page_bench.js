@@ -40,14 +40,19 @@ function median(values) {
   const browser = await launch();
   const page = await browser.newPage();
   const times = [];
+  const afterScript = [];
   for (let i = 0; i < loads; i += 1) {
     await page.goto(fileUrl);
     await idle(page);
-    // From the start of the navigation to the program's wait at the main menu.
-    times.push(await page.evaluate(() => performance.now()));
+    // From the start of the navigation (and from the start of the page's
+    // script) to the program's wait at the main menu.
+    const [now, script] = await page.evaluate(() => [performance.now(), rurovi.scriptStarted]);
+    times.push(now);
+    afterScript.push(now - script);
   }
   console.log(`load to main menu: median ${median(times).toFixed(1)} ms of ${loads} loads ` +
-    `(${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)})`);
+    `(${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)}), ` +
+    `${median(afterScript).toFixed(1)} ms after the page's script started`);
 
   const lines = ['kind,inductance,diameter,length,wire'];
   for (let i = 0; i < rows; i += 1) lines.push(cycled[i % cycled.length]);

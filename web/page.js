@@ -4,6 +4,7 @@
 'use strict';
 
 const rurovi = (() => {
+  const scriptStarted = performance.now();
   const encoder = new TextEncoder();
   // What a terminal sends for the keys that a phone's keyboard lacks.
   const touchKeys = {
@@ -163,6 +164,7 @@ const rurovi = (() => {
   // program waits for a key with everything shown.
   const api = {
     onTyped: null,  // told of every key's bytes
+    scriptStarted,
     term, type, typeText, restart, start, loaded,
     idle: isIdle,
     whenIdle() {
