@@ -60,10 +60,9 @@ void ComputeChosenLength(CalcState& s) {
   Let(
       s.totalTurns,
       [&] {
-        return SquareRoot(
-            Load(s.inductance) /
-            (Square(Load(s.formerDiameter)) * Load(s.coefficient) * Constant(0.987f)) *
-            Load(s.coilLength) * Constant(100));
+        return SquareRoot(Load(s.inductance) /
+                          (Square(Load(s.formerDiameter)) * Load(s.coefficient) * Constant(0.987f)) *
+                          Load(s.coilLength) * Constant(100));
       },
       At(0x80BF, 0x0030));
   Let(
