@@ -4,7 +4,7 @@
 #include "coils/command_line.h"
 #include "coils/program.h"
 #include "console/arithmetic.h"
-#include "console/standard_streams.h"
+#include "platform/platform.h"
 
 int main(int argc, char** argv) {
   PrepareArithmetic();
