@@ -40,6 +40,7 @@
 #include "fuzz/editor_reference.h"
 #include "fuzz/item_reference.h"
 #include "fuzz/key_encodings.h"
+#include "fuzz/more_checks.h"
 #include "fuzz/session_model.h"
 #include "support/terminal_interpreter.h"
 
@@ -1240,7 +1241,9 @@ inline constexpr Target kTargets[] = {
     {"number_entry_fuzz", CheckNumberEntry}, {"text_item_fuzz", CheckTextEntry},
     {"line_editor_fuzz", CheckLineEditor},   {"key_decoder_fuzz", CheckKeyDecoder},
     {"program_fuzz", CheckProgram},          {"terminal_fuzz", CheckTerminal},
-    {"failure_fuzz", CheckFailingOutput},
+    {"failure_fuzz", CheckFailingOutput},    {"key_events_fuzz", more_checks::CheckKeyEvents},
+    {"terminal_answers_fuzz", more_checks::CheckTerminalAnswers},
+    {"charset_fuzz", more_checks::CheckCharsets},
 };
 
 inline Check CheckOf(std::string_view name) {
