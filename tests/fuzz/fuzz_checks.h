@@ -1244,6 +1244,7 @@ inline constexpr Target kTargets[] = {
     {"failure_fuzz", CheckFailingOutput},    {"key_events_fuzz", more_checks::CheckKeyEvents},
     {"terminal_answers_fuzz", more_checks::CheckTerminalAnswers},
     {"charset_fuzz", more_checks::CheckCharsets},
+    {"batch_cells_fuzz", more_checks::CheckBatchCells},
 };
 
 inline Check CheckOf(std::string_view name) {
