@@ -99,6 +99,10 @@ TEST(CommandLine, UnknownArgumentsAreRefusedOnTheStandardError) {
         "1m"},
        "\\xC2\\x9B1m"},
       {{"\xff\xc3"}, "\\xFF\\xC3"},
+      // The C1 controls from U+0080 to U+009F are escaped; U+00A0 is shown.
+      {{"\xc2\x80"}, "\\xC2\\x80"},
+      {{"\xc2\x9f"}, "\\xC2\\x9F"},
+      {{"\xc2\xa0!"}, "\xc2\xa0!"},
       {{"\x7f"}, "\\x7F"},
   };
   for (const Case& c : cases) {

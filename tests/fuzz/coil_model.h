@@ -22,7 +22,8 @@
 
 namespace coil_model {
 
-using Wide = unsigned __int128;
+// Products of two significands, exactly.
+__extension__ typedef unsigned __int128 Wide;
 
 // Any arithmetic fault: division by 0, a square root of a negative value, a
 // value beyond single precision at a store, a slot that does not exist.
