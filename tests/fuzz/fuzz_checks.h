@@ -654,26 +654,32 @@ inline char32_t ShownGlyph(unsigned char code) {
   return code;
 }
 
-// What a key gives to the single-key wait, from its table: the key's
-// character, 0 for the keys that give none but end the wait, or -1 when the
-// wait goes on.
+// What a key gives to the single-key wait, row by row from its table: a
+// character as itself (Ctrl+C's 3 too); 0 for the function keys with any
+// modifiers, Alt with a letter, the arrows, Home, End, Ins and Del with any,
+// and Ctrl+PgDn; -1 for every other key, with which the wait goes on.
+struct WaitRow {
+  KeyId id;
+  bool anyModifiers;  // else only with Ctrl
+};
+inline constexpr WaitRow kWaitZero[] = {
+    {KeyId::Function, true}, {KeyId::Up, true},     {KeyId::Down, true},   {KeyId::Left, true},
+    {KeyId::Right, true},    {KeyId::Home, true},   {KeyId::End, true},    {KeyId::Insert, true},
+    {KeyId::Delete, true},   {KeyId::PageDown, false},
+};
+
 inline int WaitCharacter(const Key& key) {
-  switch (key.id) {
-    case KeyId::Byte: return key.code;
-    case KeyId::Function:
-    case KeyId::Up:
-    case KeyId::Down:
-    case KeyId::Left:
-    case KeyId::Right:
-    case KeyId::Home:
-    case KeyId::End:
-    case KeyId::Insert:
-    case KeyId::Delete: return 0;
-    case KeyId::PageDown: return (key.mods & kCtrl) != 0 ? 0 : -1;
-    case KeyId::Alt:
-      return (key.code >= 'A' && key.code <= 'Z') || (key.code >= 'a' && key.code <= 'z') ? 0 : -1;
-    default: return -1;  // PgUp, Shift+Tab, the keypad 5, characters the code page lacks
+  if (key.id == KeyId::Byte) return key.code;
+  if (key.id == KeyId::Alt) {
+    const char c = static_cast<char>(key.code);
+    return std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz").find(c) != std::string_view::npos
+               ? 0
+               : -1;
   }
+  for (const WaitRow& row : kWaitZero) {
+    if (row.id == key.id && (row.anyModifiers || (key.mods & kCtrl) != 0)) return 0;
+  }
+  return -1;
 }
 
 // The keys of the terminal target, as a terminal sends them with Backspace
