@@ -231,6 +231,10 @@ struct Outcome {
   std::string printed;
   bool faulted = false;
   bool decided = true;  // false: a layer loop longer than the model follows
+  // The numbers printed: the turns, and the wire (single layer) or the
+  // length in millimetres and the full layers (layered).
+  bool layered = false;
+  float turns = 0, wire = 0, millimetres = 0, layers = 0;
 };
 
 // The fixed-ratio shapes: N = sqrt(c L / D), and the wire that fills
@@ -243,6 +247,8 @@ inline Outcome FixedRatio(float inductance, float diameter, float shapeConstant,
     float wire = Store(Div(Mul(Load(diameter), C(lengthPerDiameter)), Load(turns)));
     wire = Store(Div(WholePart(Add(Mul(Load(wire), C(100)), C(0.5f))), C(100)));
     out.printed = "\r\nTotale spire " + Shown(turns) + "\r\nDiametro filo smaltato " + Shown(wire) + " mm\r\n";
+    out.turns = turns;
+    out.wire = wire;
   } catch (const Fault&) {
     out.faulted = true;
   }
@@ -283,6 +289,8 @@ inline Outcome ChosenLength(float inductance, float diameter, float length) {
     float wire = Store(Div(Mul(Load(length), C(10)), Load(turns)));
     wire = Store(Div(WholePart(Add(Mul(Load(wire), C(100)), C(0.5f))), C(100)));
     out.printed = "\r\nSpire totali " + Shown(turns) + "\r\ndiametro del filo " + Shown(wire) + " mm\r\n";
+    out.turns = turns;
+    out.wire = wire;
   } catch (const Fault&) {
     out.faulted = true;
   }
@@ -295,6 +303,10 @@ inline void Layered(Outcome& out, const char* turnsText, const char* layersEnd, 
                     float layers, float perLayer) {
   out.printed = "\r\n" + std::string(turnsText) + Shown(turns) + "\r\n Lunghezza consigliata ";
   const float millimetres = Store(Mul(Load(length), C(10)));
+  out.layered = true;
+  out.turns = turns;
+  out.millimetres = millimetres;
+  out.layers = layers;
   out.printed += Shown(millimetres) + " mm\r\n";
   if (Greater(Load(layers), C(0)))
     out.printed += " Numero " + Shown(layers) + " strati da " + Shown(perLayer) + layersEnd + "\r\n";

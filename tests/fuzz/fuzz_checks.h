@@ -37,6 +37,7 @@
 #include "console/screen.h"
 #include "console/signal_events.h"
 #include "console/stream_io.h"
+#include "fuzz/calc_checks.h"
 #include "fuzz/editor_reference.h"
 #include "fuzz/item_reference.h"
 #include "fuzz/key_encodings.h"
@@ -1251,6 +1252,7 @@ inline constexpr Target kTargets[] = {
     {"terminal_answers_fuzz", more_checks::CheckTerminalAnswers},
     {"charset_fuzz", more_checks::CheckCharsets},
     {"batch_cells_fuzz", more_checks::CheckBatchCells},
+    {"calc_fuzz", calc_checks::CheckCalc},
 };
 
 inline Check CheckOf(std::string_view name) {

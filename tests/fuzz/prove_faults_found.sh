@@ -57,6 +57,7 @@ faults=(
   "the short coil's turns per layer rounded down|program_fuzz|coils/short_coil.cpp|Load(s.wireDiameter) + Constant(0.5f)); },|Load(s.wireDiameter)); },"
   "a closing quote left in a batch cell|batch_cells_fuzz|coils/batch_reader.cpp|            ++at;<LF>            break;|            break;"
   "the batch reader keeps a trailing tab|batch_cells_fuzz|coils/batch_reader.cpp|(text.back() == ' ' \|\| text.back() == '\\t')|(text.back() == ' ')"
+  "calc's numbers without the 0 before a leading point|calc_fuzz|coils/result_formats.cpp|if (shown[from] == '.') out[at++] = '0';|(void)from;"
   "the cursor shape 6 (a steady bar) not taken|terminal_answers_fuzz|console/terminal_answers.cpp|if (shape <= 6) toldShape = shape;|if (shape < 6) toldShape = shape;"
   "answers longer than 16 bytes not taken|terminal_answers_fuzz|console/terminal_answers.cpp|constexpr std::size_t kLongestAnswer = 48;|constexpr std::size_t kLongestAnswer = 16;"
   "one byte of the ISO-8859-1 glyphs wrong|charset_fuzz|console/code_page.cpp|glyphs.latin1[i] = OneByteOf(kGlyphs[i], Charset::Latin1);|glyphs.latin1[i] = i == 0x81 ? 'u' : OneByteOf(kGlyphs[i], Charset::Latin1);"
