@@ -9,7 +9,7 @@
 #include "coils/shown_text.h"
 #include "coils/usage_text.h"
 #include "console/exit_status.h"
-#include "console/standard_streams.h"
+#include "platform/platform.h"
 
 namespace {
 

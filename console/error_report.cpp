@@ -1,7 +1,6 @@
 // The error report and the ends after it and after an interrupt.
 #include "console/error_report.h"
 
-#include <ctime>
 #include <string>
 
 #include "console/code_page.h"
@@ -9,8 +8,8 @@
 #include "console/key_input.h"
 #include "console/renderer.h"
 #include "console/screen.h"
-#include "console/standard_streams.h"
 #include "console/stream_io.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -36,11 +35,7 @@ void ReportToStandardError(const std::string& text) {
   WriteAllBytes(2, bytes);
 }
 
-void Pause() {
-  timespec pause{0, 500'000'000};
-  while (nanosleep(&pause, &pause) != 0) {
-  }
-}
+constexpr int kPauseBeforeTheKeyMs = 500;
 
 }  // namespace
 
@@ -67,7 +62,7 @@ void EndAfterError(int status) {
       AdvanceLineOnScreenAndStream();
       WriteOnScreenAndStream("Premere un tasto per tornare al sistema");
       DrawScreen();
-      Pause();
+      PauseMilliseconds(kPauseBeforeTheKeyMs);
       DiscardTypedKeys();
       WaitKey();
       AdvanceLineOnScreenAndStream();

@@ -35,7 +35,6 @@
 #include "console/renderer.h"
 #include "console/run_time_error.h"
 #include "console/screen.h"
-#include "console/signal_events.h"
 #include "console/stream_io.h"
 #include "fuzz/calc_checks.h"
 #include "fuzz/editor_reference.h"
@@ -43,6 +42,7 @@
 #include "fuzz/key_encodings.h"
 #include "fuzz/more_checks.h"
 #include "fuzz/session_model.h"
+#include "platform/platform.h"
 #include "support/terminal_interpreter.h"
 
 namespace fuzz_checks {
