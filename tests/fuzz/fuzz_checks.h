@@ -36,6 +36,7 @@
 #include "console/run_time_error.h"
 #include "console/screen.h"
 #include "console/stream_io.h"
+#include "console/terminal_charset.h"
 #include "fuzz/calc_checks.h"
 #include "fuzz/editor_reference.h"
 #include "fuzz/item_reference.h"
@@ -647,7 +648,8 @@ inline constexpr TerminalSize kTerminalSizes[] = {{25, 80}, {24, 80}, {30, 100},
 inline bool terminalSizeHooked = false;
 
 // Unicode of what the screen model shows in a cell.
-inline char32_t ShownGlyph(unsigned char code) {
+inline char32_t ShownGlyph(unsigned char code, bool latin1) {
+  if (latin1) return static_cast<unsigned char>(more_checks::OneByteGlyph(code, Charset::Latin1));
   if (code == 0) return U' ';
   if (code >= 128) return key_encodings::kUpperHalf[code - 128];
   if (code == 127) return key_encodings::kDeleteGlyph;
@@ -734,6 +736,7 @@ struct TerminalRun {
   int outputFd = -1;
   off_t outputRead = 0;
   TerminalSize size{25, 80};
+  bool latin1 = false;  // the terminal's locale is ISO-8859-1, not UTF-8
   std::unique_ptr<support::TerminalInterpreter> terminal;
   int bellsSeen = 0;
   int draws = 0;
@@ -764,7 +767,7 @@ struct TerminalRun {
     terminal->Feed(NewOutput());
     while (nextResize < resizes.size() && resizes[nextResize].first <= readKeys)
       size = resizes[nextResize++].second;
-    terminal = std::make_unique<support::TerminalInterpreter>(size.rows, size.columns);
+    terminal = std::make_unique<support::TerminalInterpreter>(size.rows, size.columns, latin1);
     bellsSeen = 0;
     std::raise(SIGWINCH);
   }
@@ -829,7 +832,7 @@ struct TerminalRun {
     for (int row = 1; row <= size.rows; ++row) {
       for (int column = 1; column <= size.columns; ++column) {
         want[static_cast<std::size_t>(column - 1)] =
-            row <= rows && column <= columns ? ShownGlyph(ScreenModel().cells[row - 1][column - 1]) : U' ';
+            row <= rows && column <= columns ? ShownGlyph(ScreenModel().cells[row - 1][column - 1], latin1) : U' ';
       }
       if (std::memcmp(terminal->RowCells(row), want.data(), want.size() * sizeof(char32_t)) == 0) continue;
       for (int column = 1; column <= size.columns; ++column) {
@@ -950,7 +953,22 @@ class SavedSignals {
   Saved saved_[NSIG];
 };
 
-// The bytes as: a first byte that chooses the terminal's size, then the
+// A key as a terminal in ISO-8859-1 sends it: a character of the code
+// page's upper half as its one byte, when the set has it; false for a key
+// that such a terminal cannot send.
+inline bool InLatin1(key_encodings::Encoding& key) {
+  if (std::all_of(key.bytes.begin(), key.bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 128; }))
+    return true;
+  if ((key.key.id != KeyId::Byte && key.key.id != KeyId::Alt) || key.key.code < 128) return false;
+  const char32_t glyph = key_encodings::kUpperHalf[key.key.code - 128];
+  if (glyph < 0xA0 || glyph > 0xFF) return false;
+  key.bytes = (key.key.id == KeyId::Alt ? "\x1b" : "") + std::string(1, static_cast<char>(glyph));
+  key.dialect = "ISO-8859-1";
+  return true;
+}
+
+// The bytes as: a first byte that chooses the terminal's size (and with its
+// bit 3 a terminal in ISO-8859-1, where the size can be chosen), then the
 // keys: a byte below 128 is that ASCII key (127 the Backspace key), a byte
 // from 128 to 254 a key that gives no character, 27 with two more bytes any
 // key of any terminal; 255 with a byte b below 128 is a resize to size b,
@@ -961,6 +979,7 @@ class SavedSignals {
 inline void SplitTerminalInput(std::string_view bytes, TerminalRun& run) {
   constexpr std::size_t kSizes = std::size(kTerminalSizes);
   run.size = kTerminalSizes[static_cast<unsigned char>(bytes[0]) % kSizes];
+  run.latin1 = (static_cast<unsigned char>(bytes[0]) & 8) != 0;
   const std::vector<key_encodings::Encoding>& named = NamedKeys();
   const std::vector<key_encodings::Encoding>& all = TypableKeys();
   const auto drawHere = [&] {
@@ -988,12 +1007,14 @@ inline void SplitTerminalInput(std::string_view bytes, TerminalRun& run) {
                                     Key{KeyId::Byte, byte == 127 ? std::uint8_t{8} : byte, 0}, "ASCII"};
     }
     if (key.key == Key{KeyId::Byte, 3, 0}) continue;
+    if (run.latin1 && !InLatin1(key)) continue;
     run.keys.push_back(key);
     run.drawAfter.push_back(key.key == Key{KeyId::Byte, 13, 0});
   }
   if (!terminalSizeHooked) {
     run.size = TerminalSize{kScreenRows, kScreenColumns};
     run.resizes.clear();
+    run.latin1 = false;
   }
 }
 
@@ -1038,7 +1059,7 @@ inline std::string CheckTerminal(std::string_view bytes) {
   if (pipe2(input, O_CLOEXEC) != 0) return "no pipe for the input";
   run.inputWrite = input[1];
   run.outputFd = file.outputFd();
-  run.terminal = std::make_unique<support::TerminalInterpreter>(run.size.rows, run.size.columns);
+  run.terminal = std::make_unique<support::TerminalInterpreter>(run.size.rows, run.size.columns, run.latin1);
 
   int status = 0;
   bool reported = false;
@@ -1049,6 +1070,8 @@ inline std::string CheckTerminal(std::string_view bytes) {
     InstallSignalEvents();
     signals.RestoreAllBut({SIGWINCH, SIGHUP});
     terminalRun = &run;
+    // The locale's character set, which the wrapped query gives.
+    if (run.latin1) ReadTerminalCharset();
     Seams seams(CheckedTerminalKey, CheckedDraw);
     TakeTerminalOutput();
     errorState = ErrorState{};
