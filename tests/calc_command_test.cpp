@@ -380,7 +380,8 @@ TEST(CalcBatch, CellsWithoutTheirBlanksAndQuotes) {
   const RunResult plain = Calc({"--batch", "-"}, header + "short,100,2,1,0.5\n");
   ASSERT_TRUE(plain.exited()) << plain;
   EXPECT_EQ(plain.exitCode, 0) << plain.err;
-  for (const std::string row : {"short,100,2,1,0.5\t", "short, 100\t,2,1,\t0.5 \t", "\"short\",\"100\",2,1,0.5"}) {
+  for (const std::string row :
+       {"short,100,2,1,0.5\t", "short, 100\t,2,1,\t0.5 \t", "\"short\",\"100\",2,1,0.5"}) {
     SCOPED_TRACE(support::Visible(row));
     const RunResult result = Calc({"--batch", "-"}, header + row + "\n");
     EXPECT_EQ(result.exitCode, 0) << result.err;

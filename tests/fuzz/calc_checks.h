@@ -59,7 +59,8 @@ inline CalcRun RunCalc(const std::vector<std::string>& arguments, std::string_vi
   static const int out = memfd_create("rurovi-calc-out", MFD_CLOEXEC);
   static const int err = memfd_create("rurovi-calc-err", MFD_CLOEXEC);
   CalcRun run;
-  if (in < 0 || out < 0 || err < 0 || ftruncate(in, 0) != 0 || ftruncate(out, 0) != 0 || ftruncate(err, 0) != 0 ||
+  if (in < 0 || out < 0 || err < 0 || ftruncate(in, 0) != 0 || ftruncate(out, 0) != 0 ||
+      ftruncate(err, 0) != 0 ||
       pwrite(in, input.data(), input.size(), 0) != static_cast<ssize_t>(input.size())) {
     run.status = -1;
     return run;
@@ -166,14 +167,15 @@ struct Kind {
   const char* name;
   int inputs;
 };
-inline constexpr Kind kKinds[] = {{"shape1", 2}, {"shape2", 2}, {"shape3", 3}, {"multilayer", 4}, {"short", 4}};
+inline constexpr Kind kKinds[] = {
+    {"shape1", 2}, {"shape2", 2}, {"shape3", 3}, {"multilayer", 4}, {"short", 4}};
 inline constexpr const char* kInputNames[4] = {"inductance", "diameter", "length", "wire"};
 inline constexpr const char* kInputFields[4] = {"inductance_uH", "diameter_cm", "length_cm", "wire_mm"};
 
 // A row of the batch as the model has it.
 struct Row {
-  int kind = -1;                // into kKinds; -1 for a kind calc does not know
-  std::string cells[4];         // the value cells as written
+  int kind = -1;                   // into kKinds; -1 for a kind calc does not know
+  std::string cells[4];            // the value cells as written
   std::optional<float> values[4];  // as a prompt reads them; none when it cannot
   long line = 0;
 };
@@ -231,7 +233,8 @@ inline std::string CheckFields(const Row& row, const std::map<std::string, std::
   bool read = true;
   for (int i = 0; i < kind.inputs; ++i) read = read && row.values[i].has_value();
   if (!read) {
-    if (field("error").empty() || !field("turns").empty()) return "a value that cannot be read gave results" + at;
+    if (field("error").empty() || !field("turns").empty())
+      return "a value that cannot be read gave results" + at;
     return {};
   }
   for (int i = 0; i < kind.inputs; ++i) {
@@ -248,10 +251,12 @@ inline std::string CheckFields(const Row& row, const std::map<std::string, std::
   }
   if (!field("error").empty()) return "the error \"" + field("error") + "\" where the model has results" + at;
   const auto expect = [&](const char* name, const std::string& want) -> std::string {
-    return field(name) == want ? std::string() : std::string(name) + " is " + field(name) + ", expected " + want + at;
+    return field(name) == want ? std::string()
+                               : std::string(name) + " is " + field(name) + ", expected " + want + at;
   };
   std::string failure = expect("turns", Standard(outcome.turns));
-  if (failure.empty() && outcome.layered) failure = expect("winding_length_mm", Standard(outcome.millimetres));
+  if (failure.empty() && outcome.layered)
+    failure = expect("winding_length_mm", Standard(outcome.millimetres));
   if (failure.empty() && outcome.layered) failure = expect("full_layers", Standard(outcome.layers));
   if (failure.empty() && !outcome.layered) failure = expect("wire_diameter_mm", Standard(outcome.wire));
   return failure;
@@ -268,7 +273,9 @@ inline std::string CheckCalc(std::string_view bytes) {
   std::vector<Row> rows;
   std::string batch = "# from the fuzzer\nkind,inductance,diameter,length,wire\n";
   for (std::size_t i = 0; i + 13 <= bytes.size() && rows.size() < 6; i += 13) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[i + k])); };
+    const auto byte = [&](std::size_t k) {
+      return static_cast<unsigned>(static_cast<unsigned char>(bytes[i + k]));
+    };
     Row& row = rows.emplace_back();
     const unsigned kind = byte(0) % 11;
     row.kind = kind < 10 ? static_cast<int>(kind % 5) : -1;
@@ -277,8 +284,9 @@ inline std::string CheckCalc(std::string_view bytes) {
     const int inputs = row.kind < 0 ? 4 : kKinds[row.kind].inputs;
     for (int k = 0; k < 4; ++k) {
       if (k < inputs) {
-        row.cells[k] = ValueText(byte(1 + 3 * static_cast<std::size_t>(k)), byte(2 + 3 * static_cast<std::size_t>(k)),
-                                 byte(3 + 3 * static_cast<std::size_t>(k)));
+        row.cells[k] =
+            ValueText(byte(1 + 3 * static_cast<std::size_t>(k)), byte(2 + 3 * static_cast<std::size_t>(k)),
+                      byte(3 + 3 * static_cast<std::size_t>(k)));
         row.values[k] = Read(row.cells[k]);
       }
       // A cell with a comma is quoted, as a csv writer writes it.
@@ -311,7 +319,8 @@ inline std::string CheckCalc(std::string_view bytes) {
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const auto fields = JsonFields(objects[r]);
     if (!fields) return "not a json object: " + objects[r] + in;
-    if (*fields != records[r]) return "the json object " + objects[r] + " holds other fields than the csv line" + in;
+    if (*fields != records[r])
+      return "the json object " + objects[r] + " holds other fields than the csv line" + in;
   }
 
   // The first row on the command line. There a value given empty is read as
@@ -338,7 +347,8 @@ inline std::string CheckCalc(std::string_view bytes) {
     std::map<std::string, std::string> fields;
     for (std::size_t c = 0; c < cells.size() && c < header.size(); ++c) fields[header[c]] = cells[c];
     fields["row"] = records[0]["row"];
-    if (fields != records[0]) return "the command line gives other fields than the batch: " + oneLines[1] + in;
+    if (fields != records[0])
+      return "the command line gives other fields than the batch: " + oneLines[1] + in;
   } else if (records[0]["error"].empty()) {
     return "the command line wrote " + one.out + in;
   }

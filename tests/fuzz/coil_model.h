@@ -246,7 +246,8 @@ inline Outcome FixedRatio(float inductance, float diameter, float shapeConstant,
     turns = Store(WholePart(Add(Load(turns), C(0.5f))));
     float wire = Store(Div(Mul(Load(diameter), C(lengthPerDiameter)), Load(turns)));
     wire = Store(Div(WholePart(Add(Mul(Load(wire), C(100)), C(0.5f))), C(100)));
-    out.printed = "\r\nTotale spire " + Shown(turns) + "\r\nDiametro filo smaltato " + Shown(wire) + " mm\r\n";
+    out.printed =
+        "\r\nTotale spire " + Shown(turns) + "\r\nDiametro filo smaltato " + Shown(wire) + " mm\r\n";
     out.turns = turns;
     out.wire = wire;
   } catch (const Fault&) {
@@ -283,8 +284,8 @@ inline Outcome ChosenLength(float inductance, float diameter, float length) {
       coefficient = Nagaoka(SlotNumber(Load(index)));
     }
     const Value squared = Mul(Load(diameter), Load(diameter));
-    float turns = Store(SquareRoot(
-        Mul(Mul(Div(Load(inductance), Mul(Mul(squared, Load(coefficient)), C(0.987f))), Load(length)), C(100))));
+    float turns = Store(SquareRoot(Mul(
+        Mul(Div(Load(inductance), Mul(Mul(squared, Load(coefficient)), C(0.987f))), Load(length)), C(100))));
     turns = Store(WholePart(Add(Load(turns), C(0.5f))));
     float wire = Store(Div(Mul(Load(length), C(10)), Load(turns)));
     wire = Store(Div(WholePart(Add(Mul(Load(wire), C(100)), C(0.5f))), C(100)));
@@ -362,8 +363,8 @@ inline Outcome Short(float inductance, float diameter, float length, float wire)
     const float perLayer = Store(WholePart(Add(Div(Mul(Load(length), C(10)), Load(wire)), C(0.5f))));
     const float recommended = Store(Div(Mul(Load(perLayer), Load(wire)), C(10)));
     const Value squared = Mul(Load(diameter), Load(diameter));
-    float turns = Store(SquareRoot(
-        Mul(Mul(Div(Add(Mul(C(0.45f), Load(diameter)), Load(recommended)), squared), C(100)), Load(inductance))));
+    float turns = Store(SquareRoot(Mul(
+        Mul(Div(Add(Mul(C(0.45f), Load(diameter)), Load(recommended)), squared), C(100)), Load(inductance))));
     turns = Store(WholePart(Add(Load(turns), C(0.5f))));
     const float layers = Store(WholePart(Div(Load(turns), Load(perLayer))));
     Layered(out, " Numero di spire totali ", " spire + le restanti.", turns, recommended, layers, perLayer);

@@ -46,21 +46,21 @@ enum class Action {
 // The Ctrl column of the editing keys, for the codes 0 to 31: what each
 // byte does when it is typed or read from a redirected input.
 inline constexpr Action kCtrlColumn[32] = {
-    Action::Beep,         Action::Type,       Action::WordLeft,    Action::Interrupt,       // 0 ^2, A, B, C
-    Action::Type,         Action::DeleteToEnd, Action::WordRight,  Action::Beep,            // D, E, F, G
-    Action::Backspace,    Action::Tab,        Action::InsertOff,   Action::Home,            // H, I, J, K
-    Action::Beep,         Action::Enter,      Action::End,         Action::Type,            // L, M, N, O
-    Action::Type,         Action::Type,       Action::ToggleInsert, Action::Type,           // P, Q, R, S
-    Action::FunctionKeyRow, Action::Erase,    Action::Type,        Action::Type,            // T, U, V, W
-    Action::Type,         Action::Type,       Action::Type,        Action::Erase,           // X, Y, Z, Esc
-    Action::Right,        Action::Left,       Action::Beep,        Action::Beep,            // \, ], ^, _
+    Action::Beep,           Action::Type,        Action::WordLeft,     Action::Interrupt,  // 0 ^2, A, B, C
+    Action::Type,           Action::DeleteToEnd, Action::WordRight,    Action::Beep,       // D, E, F, G
+    Action::Backspace,      Action::Tab,         Action::InsertOff,    Action::Home,       // H, I, J, K
+    Action::Beep,           Action::Enter,       Action::End,          Action::Type,       // L, M, N, O
+    Action::Type,           Action::Type,        Action::ToggleInsert, Action::Type,       // P, Q, R, S
+    Action::FunctionKeyRow, Action::Erase,       Action::Type,         Action::Type,       // T, U, V, W
+    Action::Type,           Action::Type,        Action::Type,         Action::Erase,      // X, Y, Z, Esc
+    Action::Right,          Action::Left,        Action::Beep,         Action::Beep,       // \, ], ^, _
 };
 
 inline Action ControlAction(unsigned char code) { return code < 32 ? kCtrlColumn[code] : Action::Type; }
 
 inline bool IsLetterOrDigit(unsigned char c) {
-  return std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789").find(static_cast<char>(c)) !=
-         std::string_view::npos;
+  return std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789")
+             .find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 // The named keys of a terminal: what each does alone, with Shift only, with
@@ -100,16 +100,16 @@ inline Action KeyAction(const Key& key) {
 }
 
 // The keys that switch insert mode off before their own effect.
-inline constexpr Action kInsertOff[] = {Action::Enter,    Action::InsertOff, Action::Left,      Action::Right,
-                                        Action::Home,     Action::End,       Action::WordLeft,  Action::WordRight,
-                                        Action::DeleteToEnd, Action::Erase};
+inline constexpr Action kInsertOff[] = {
+    Action::Enter, Action::InsertOff, Action::Left,      Action::Right,       Action::Home,
+    Action::End,   Action::WordLeft,  Action::WordRight, Action::DeleteToEnd, Action::Erase};
 
 // One line being edited. Cells count along the screen from 0 at row 1,
 // column 1, 80 to a row; the origin is the cell of the entry's first
 // character, which goes negative when scrolls move it off the top.
 struct Line {
-  std::string entry;          // before + after, kept for the checks
-  std::size_t position = 0;   // before.size()
+  std::string entry;         // before + after, kept for the checks
+  std::size_t position = 0;  // before.size()
   bool insert = false;
   long origin = 0;
   std::size_t longest = 0;  // the longest the entry has been: cells after it are blank
@@ -124,15 +124,16 @@ struct Line {
   void PlaceCursor() {
     const std::size_t size = before.size() + after.size();
     const long farthest = static_cast<long>(std::max(before.size(), size == 0 ? 0 : size - 1));
-    if (origin + farthest >= kWindowCells) origin -= ((origin + farthest - kWindowCells) / kRowCells + 1) * kRowCells;
+    if (origin + farthest >= kWindowCells)
+      origin -= ((origin + farthest - kWindowCells) / kRowCells + 1) * kRowCells;
   }
 
   long CursorCell() const { return origin + static_cast<long>(position); }
 
   void Type(std::string_view characters) {
     const std::size_t size = before.size() + after.size();
-    const std::size_t grown = insert ? size + characters.size()
-                                     : std::max(size, before.size() + characters.size());
+    const std::size_t grown =
+        insert ? size + characters.size() : std::max(size, before.size() + characters.size());
     if (grown > kLongestEntry) {
       ++bells;
       return;
@@ -143,7 +144,8 @@ struct Line {
 
   // Applies one key; `typed` is the character it types.
   void Apply(Action action, unsigned char typed, bool& functionKeyRow) {
-    if (std::find(std::begin(kInsertOff), std::end(kInsertOff), action) != std::end(kInsertOff)) insert = false;
+    if (std::find(std::begin(kInsertOff), std::end(kInsertOff), action) != std::end(kInsertOff))
+      insert = false;
     const auto isWord = [](char c) { return IsLetterOrDigit(static_cast<unsigned char>(c)); };
     switch (action) {
       case Action::Type: Type(std::string(1, static_cast<char>(typed))); break;

@@ -666,8 +666,8 @@ struct WaitRow {
   bool anyModifiers;  // else only with Ctrl
 };
 inline constexpr WaitRow kWaitZero[] = {
-    {KeyId::Function, true}, {KeyId::Up, true},     {KeyId::Down, true},   {KeyId::Left, true},
-    {KeyId::Right, true},    {KeyId::Home, true},   {KeyId::End, true},    {KeyId::Insert, true},
+    {KeyId::Function, true}, {KeyId::Up, true},        {KeyId::Down, true}, {KeyId::Left, true},
+    {KeyId::Right, true},    {KeyId::Home, true},      {KeyId::End, true},  {KeyId::Insert, true},
     {KeyId::Delete, true},   {KeyId::PageDown, false},
 };
 
@@ -675,7 +675,8 @@ inline int WaitCharacter(const Key& key) {
   if (key.id == KeyId::Byte) return key.code;
   if (key.id == KeyId::Alt) {
     const char c = static_cast<char>(key.code);
-    return std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz").find(c) != std::string_view::npos
+    return std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz").find(c) !=
+                   std::string_view::npos
                ? 0
                : -1;
   }
@@ -832,7 +833,8 @@ struct TerminalRun {
     for (int row = 1; row <= size.rows; ++row) {
       for (int column = 1; column <= size.columns; ++column) {
         want[static_cast<std::size_t>(column - 1)] =
-            row <= rows && column <= columns ? ShownGlyph(ScreenModel().cells[row - 1][column - 1], latin1) : U' ';
+            row <= rows && column <= columns ? ShownGlyph(ScreenModel().cells[row - 1][column - 1], latin1)
+                                             : U' ';
       }
       if (std::memcmp(terminal->RowCells(row), want.data(), want.size() * sizeof(char32_t)) == 0) continue;
       for (int column = 1; column <= size.columns; ++column) {
@@ -957,7 +959,8 @@ class SavedSignals {
 // page's upper half as its one byte, when the set has it; false for a key
 // that such a terminal cannot send.
 inline bool InLatin1(key_encodings::Encoding& key) {
-  if (std::all_of(key.bytes.begin(), key.bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 128; }))
+  if (std::all_of(key.bytes.begin(), key.bytes.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 128; }))
     return true;
   if ((key.key.id != KeyId::Byte && key.key.id != KeyId::Alt) || key.key.code < 128) return false;
   const char32_t glyph = key_encodings::kUpperHalf[key.key.code - 128];
@@ -1268,10 +1271,14 @@ struct Target {
 };
 
 inline constexpr Target kTargets[] = {
-    {"number_entry_fuzz", CheckNumberEntry}, {"text_item_fuzz", CheckTextEntry},
-    {"line_editor_fuzz", CheckLineEditor},   {"key_decoder_fuzz", CheckKeyDecoder},
-    {"program_fuzz", CheckProgram},          {"terminal_fuzz", CheckTerminal},
-    {"failure_fuzz", CheckFailingOutput},    {"key_events_fuzz", more_checks::CheckKeyEvents},
+    {"number_entry_fuzz", CheckNumberEntry},
+    {"text_item_fuzz", CheckTextEntry},
+    {"line_editor_fuzz", CheckLineEditor},
+    {"key_decoder_fuzz", CheckKeyDecoder},
+    {"program_fuzz", CheckProgram},
+    {"terminal_fuzz", CheckTerminal},
+    {"failure_fuzz", CheckFailingOutput},
+    {"key_events_fuzz", more_checks::CheckKeyEvents},
     {"terminal_answers_fuzz", more_checks::CheckTerminalAnswers},
     {"charset_fuzz", more_checks::CheckCharsets},
     {"batch_cells_fuzz", more_checks::CheckBatchCells},

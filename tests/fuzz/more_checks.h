@@ -74,8 +74,8 @@ inline const std::vector<Key>& EveryKey() {
   static const std::vector<Key> keys = [] {
     std::vector<Key> all;
     for (std::uint8_t mods = 0; mods < 8; ++mods) {
-      for (KeyId id : {KeyId::Up, KeyId::Down, KeyId::Left, KeyId::Right, KeyId::Home, KeyId::End, KeyId::Insert,
-                       KeyId::Delete, KeyId::PageUp, KeyId::PageDown, KeyId::Keypad5})
+      for (KeyId id : {KeyId::Up, KeyId::Down, KeyId::Left, KeyId::Right, KeyId::Home, KeyId::End,
+                       KeyId::Insert, KeyId::Delete, KeyId::PageUp, KeyId::PageDown, KeyId::Keypad5})
         all.push_back(Key{id, 0, mods});
       for (std::uint8_t f = 1; f <= 12; ++f) all.push_back(Key{KeyId::Function, f, mods});
       if ((mods & kShift) == 0) all.push_back(Key{KeyId::BackTab, 0, mods});
@@ -150,7 +150,8 @@ inline std::string CheckKeyEvents(std::string_view bytes) {
     const bool gives = TranslateKeyEvent(event, key);
     if (!event.keyDown) {
       const bool composed = event.virtualKey == 0x12 && event.character != 0;
-      if (gives != composed) return std::string(gives ? "a released key typed " : "Alt+keypad typed nothing") + at;
+      if (gives != composed)
+        return std::string(gives ? "a released key typed " : "Alt+keypad typed nothing") + at;
       if (composed && event.character < 0xD800 && event.character >= 32 && event.character != 127 &&
           !(key == CharacterOf(event.character)))
         return "Alt+keypad typed " + Describe(key) + at;
@@ -166,8 +167,8 @@ inline std::string CheckKeyEvents(std::string_view bytes) {
     } else if ((state & 0x0F) == 0 && event.character >= 32 && event.character != 127 &&
                (event.character < 0xD800 || event.character > 0xDFFF)) {
       if (!gives || !(key == CharacterOf(event.character)))
-        return "the character typed " + Describe(key) + ", expected " + Describe(CharacterOf(event.character)) +
-               at;
+        return "the character typed " + Describe(key) + ", expected " +
+               Describe(CharacterOf(event.character)) + at;
     }
     if (gives && key.id != KeyId::Unknown) {
       if (std::string failure = RoundTrip(key); !failure.empty()) return failure + at;
@@ -214,7 +215,9 @@ inline std::string CheckTerminalAnswers(std::string_view bytes) {
   static const std::vector<key_encodings::Encoding> keys = key_encodings::Catalogue(127);
   int told = -1;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto next = [&]() -> unsigned { return i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[++i]) : 0u; };
+    const auto next = [&]() -> unsigned {
+      return i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[++i]) : 0u;
+    };
     const unsigned choice = static_cast<unsigned char>(bytes[i]) % 8;
     std::string piece;
     bool whole = false;
@@ -259,7 +262,8 @@ inline std::string CheckTerminalAnswers(std::string_view bytes) {
       return "an answer longer than its bytes" + at;
     }
     if (ToldCursorShape() != told)
-      return "the told shape is " + std::to_string(ToldCursorShape()) + ", expected " + std::to_string(told) + at;
+      return "the told shape is " + std::to_string(ToldCursorShape()) + ", expected " + std::to_string(told) +
+             at;
   }
   ResetTerminalAnswers();
   return {};
@@ -326,10 +330,14 @@ inline int Utf8Length(std::string_view bytes, std::size_t at, char32_t& c) {
 // when the set lacks it.
 inline char OneByteGlyph(unsigned char code, Charset charset) {
   char32_t glyph = code;
-  if (code == 0) glyph = ' ';
-  else if (code >= 128) glyph = key_encodings::kUpperHalf[code - 128];
-  else if (code == 127) glyph = key_encodings::kDeleteGlyph;
-  else if (code < 32) glyph = key_encodings::kControlGlyphs[code];
+  if (code == 0)
+    glyph = ' ';
+  else if (code >= 128)
+    glyph = key_encodings::kUpperHalf[code - 128];
+  else if (code == 127)
+    glyph = key_encodings::kDeleteGlyph;
+  else if (code < 32)
+    glyph = key_encodings::kControlGlyphs[code];
   if (glyph >= 0x20 && glyph <= 0x7E) return static_cast<char>(glyph);
   for (unsigned byte = 0xA0; byte <= 0xFF; ++byte) {
     if (OneByteCharacter(static_cast<unsigned char>(byte), charset) == glyph) return static_cast<char>(byte);
@@ -349,7 +357,8 @@ inline std::string CheckCharsets(std::string_view bytes) {
     for (std::size_t at = 0; at < bytes.size();) {
       Key key;
       std::size_t used = DecodeKey(data + at, bytes.size() - at, true, 127, key, charset);
-      if (used == 0 || used > bytes.size() - at) return "a decode took " + std::to_string(used) + " bytes" + set;
+      if (used == 0 || used > bytes.size() - at)
+        return "a decode took " + std::to_string(used) + " bytes" + set;
       if (data[at] >= 128) {
         Key want;
         std::size_t wantUsed = 1;
@@ -359,11 +368,13 @@ inline std::string CheckCharsets(std::string_view bytes) {
           want = CharacterOf(c);
           wantUsed = static_cast<std::size_t>(length);
         } else {
-          want = CharacterOf(OneByteCharacter(data[at], charset == Charset::Utf8 ? Charset::Latin1 : charset));
+          want =
+              CharacterOf(OneByteCharacter(data[at], charset == Charset::Utf8 ? Charset::Latin1 : charset));
         }
         if (length != 0 && (used != wantUsed || !(key == want)))
-          return HexOf(bytes.substr(at, 4)) + " decoded as " + Describe(key) + " from " + std::to_string(used) +
-                 " bytes, expected " + Describe(want) + " from " + std::to_string(wantUsed) + set;
+          return HexOf(bytes.substr(at, 4)) + " decoded as " + Describe(key) + " from " +
+                 std::to_string(used) + " bytes, expected " + Describe(want) + " from " +
+                 std::to_string(wantUsed) + set;
       }
       at += used;
     }

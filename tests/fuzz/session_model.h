@@ -319,11 +319,12 @@ class Session {
         if (!Number(" Valore induttanza in micro Henry ", inductance) ||
             !Number(" Valore diametro supporto in cm ", diameter))
           return screen;
-        return Results(Screen::Shape, screen == Screen::SameLength
-                                          ? coil_model::FixedRatio(inductance, diameter, kSameLength.shapeConstant,
-                                                                   kSameLength.lengthPerDiameter)
-                                          : coil_model::FixedRatio(inductance, diameter, kDoubleLength.shapeConstant,
-                                                                   kDoubleLength.lengthPerDiameter));
+        return Results(Screen::Shape,
+                       screen == Screen::SameLength
+                           ? coil_model::FixedRatio(inductance, diameter, kSameLength.shapeConstant,
+                                                    kSameLength.lengthPerDiameter)
+                           : coil_model::FixedRatio(inductance, diameter, kDoubleLength.shapeConstant,
+                                                    kDoubleLength.lengthPerDiameter));
       case Screen::ChosenLength:
         if (!Number(" Valore induttanza in micro Henry ", inductance) ||
             !Number(" Valore diametro supporto in cm ", diameter) ||

@@ -11,8 +11,8 @@
 
 extern "C" int __real_ioctl(int fd, unsigned long request, ...);  // NOLINT(bugprone-reserved-identifier)
 extern "C" int __wrap_ioctl(int fd, unsigned long request, ...);  // NOLINT(bugprone-reserved-identifier)
-extern "C" char* __real_nl_langinfo(nl_item item);  // NOLINT(bugprone-reserved-identifier)
-extern "C" char* __wrap_nl_langinfo(nl_item item);  // NOLINT(bugprone-reserved-identifier)
+extern "C" char* __real_nl_langinfo(nl_item item);                // NOLINT(bugprone-reserved-identifier)
+extern "C" char* __wrap_nl_langinfo(nl_item item);                // NOLINT(bugprone-reserved-identifier)
 
 namespace {
 [[maybe_unused]] const bool hooked = (fuzz_checks::terminalSizeHooked = true);
@@ -36,6 +36,7 @@ extern "C" int __wrap_ioctl(int fd, unsigned long request, ...) {  // NOLINT(bug
 
 extern "C" char* __wrap_nl_langinfo(nl_item item) {  // NOLINT(bugprone-reserved-identifier)
   static char latin1[] = "ISO-8859-1";
-  if (item == CODESET && fuzz_checks::terminalRun != nullptr && fuzz_checks::terminalRun->latin1) return latin1;
+  if (item == CODESET && fuzz_checks::terminalRun != nullptr && fuzz_checks::terminalRun->latin1)
+    return latin1;
   return __real_nl_langinfo(item);
 }

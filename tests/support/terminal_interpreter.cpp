@@ -28,7 +28,11 @@ int Or(const std::vector<int>& numbers, std::size_t index, int fallback) {
 }  // namespace
 
 TerminalInterpreter::TerminalInterpreter(int rows, int columns, bool latin1)
-    : rows_(rows), columns_(columns), latin1_(latin1), cells_(static_cast<std::size_t>(rows * columns), U' '), bottom_(rows) {}
+    : rows_(rows),
+      columns_(columns),
+      latin1_(latin1),
+      cells_(static_cast<std::size_t>(rows * columns), U' '),
+      bottom_(rows) {}
 
 char32_t TerminalInterpreter::Cell(int row, int column) const {
   return cells_[static_cast<std::size_t>((row - 1) * columns_ + (column - 1))];
