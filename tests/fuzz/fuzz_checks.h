@@ -1077,7 +1077,6 @@ inline std::string CheckTerminal(std::string_view bytes) {
     if (run.latin1) ReadTerminalCharset();
     Seams seams(CheckedTerminalKey, CheckedDraw);
     TakeTerminalOutput();
-    errorState = ErrorState{};
     bool bySignal = false;
     try {
       RunCalculator();
