@@ -112,8 +112,10 @@ TEST(CommandLine, UnknownArgumentsAreRefusedOnTheStandardError) {
     ASSERT_TRUE(result.exited()) << result;
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");  // the calculator never ran
-    EXPECT_EQ(support::Visible(result.err),
-              support::Visible("rurovi: unknown argument '" + c.shown + "'\n" + kUsage));
+    // The bytes themselves: a raw C1 control and its escape look alike once
+    // made visible.
+    EXPECT_EQ(result.err, "rurovi: unknown argument '" + c.shown + "'\n" + kUsage)
+        << support::Visible(result.err);
   }
 }
 
