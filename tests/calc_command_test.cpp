@@ -387,6 +387,14 @@ TEST(CalcBatch, CellsWithoutTheirBlanksAndQuotes) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, plain.out);
   }
+  // The kind is found without its blanks and tabs, a trailing tab too; it is
+  // written back as it came.
+  for (const std::string kind : {"short\t", "\tshort \t", " short"}) {
+    SCOPED_TRACE(support::Visible(kind));
+    const RunResult result = Calc({"--batch", "-"}, header + kind + ",100,2,1,0.5\n");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find(",100,2,1,0.5,69,,10,3,"), std::string::npos) << result.out;
+  }
 }
 
 // The peak resident memory of rurovi run on a batch of `rows` generated rows
