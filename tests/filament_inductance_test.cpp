@@ -151,6 +151,18 @@ TEST(FilamentInductance, GroupedSumEqualsThePlainSumOverEveryPair) {
   }
 }
 
+// Every way of laying up to 24 turns in layers of 1 to 7, the last layer
+// full or holding any part of one.
+TEST(FilamentInductance, GroupedSumEqualsThePlainSumForEveryLayoutOfAFewTurns) {
+  for (long long turns = 1; turns <= 24; ++turns) {
+    for (long long perLayer = 1; perLayer <= 7; ++perLayer) {
+      const WindingLayout w{8, 0.7, turns, perLayer, perLayer % 2 == 0 ? 0.7 : 0.9};
+      const double expected = PlainSumMicrohenry(w);
+      EXPECT_NEAR(InductanceMicrohenry(w), expected, 1e-12 * expected) << turns << " turns, " << perLayer;
+    }
+  }
+}
+
 TEST(FilamentInductance, OneTurnIsTheRingsOwnInductance) {
   EXPECT_DOUBLE_EQ(InductanceMicrohenry({19, 1, 1, 1, 1}), RingSelfInductanceHenry(0.01, 0.0005) * 1e6);
 }
