@@ -1,19 +1,22 @@
 // The error report and the ends after it and after an interrupt.
 #include "console/error_report.h"
 
-#include <ctime>
+#include <chrono>
 #include <string>
 
 #include "console/code_page.h"
+#include "console/console_events.h"
 #include "console/key_input.h"
 #include "console/renderer.h"
 #include "console/screen.h"
+#include "console/signal_events.h"
 #include "console/standard_streams.h"
 #include "console/stream_io.h"
 
 namespace {
 
 constexpr const char* kModuleName = "RUROVI  ";
+constexpr auto kPause = std::chrono::milliseconds(500);
 
 std::string ReportText(const RunTimeError& error) {
   std::string text = ErrorMessage(error.number);
@@ -35,15 +38,21 @@ void ReportToStandardError(const std::string& text) {
   WriteAllBytes(2, bytes);
 }
 
+// The pause before the key wait, in which the signals are handled as they come.
 void Pause() {
-  timespec pause{0, 500'000'000};
-  while (nanosleep(&pause, &pause) != 0) {
+  const auto end = std::chrono::steady_clock::now() + kPause;
+  for (;;) {
+    HandleConsoleEvents();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    WaitForSignal(static_cast<int>(left.count()));
   }
 }
 
 }  // namespace
 
 void ReportErrorAndEnd(const RunTimeError& error) {
+  EndOnRecordedSignal();
   const std::string text = ReportText(error);
   if (!OutputAlive()) {
     ReportToStandardError(text);
@@ -63,11 +72,15 @@ int ReportLostOutput(const RunTimeError& error) {
 void EndAfterError(int status) {
   if (StreamState().inputIsTerminal && StreamState().outputIsTerminal && OutputAlive()) {
     try {
-      AdvanceLineOnScreenAndStream();
-      WriteOnScreenAndStream("Premere un tasto per tornare al sistema");
+      // What has been written shows at once; the question comes only after
+      // the pause and the keys typed until then, so that every key typed
+      // once it shows is taken.
       DrawScreen();
       Pause();
       DiscardTypedKeys();
+      AdvanceLineOnScreenAndStream();
+      WriteOnScreenAndStream("Premere un tasto per tornare al sistema");
+      DrawScreen();
       WaitKey();
       AdvanceLineOnScreenAndStream();
     } catch (const ProgramExit& end) {

@@ -20,12 +20,19 @@ void RemoveSignalEvents();
 // when no handlers are installed.
 int SignalWakeFd();
 
+// Records the hangup of the terminal as its signal records it (SIGHUP), for
+// a terminal that has gone away before the signal has come.
+void RecordHangUp();
+
 // Waits until a signal is recorded or `milliseconds` have passed.
 void WaitForSignal(int milliseconds);
 
 // True while an end signal or a stop is recorded and not yet handled (an end
 // stays recorded until the program ends). Takes nothing.
 bool EndOrStopPending();
+
+// The end signal recorded, 0 when none is. Takes nothing.
+int PendingEndSignal();
 
 // Takes the recorded events and empties the wake pipe.
 SignalEvents TakeSignalEvents();

@@ -93,6 +93,8 @@ void RemoveSignalEvents() {
   ClearPending();
 }
 
+void RecordHangUp() { RecordEnd(kHangUpSignal); }
+
 int SignalWakeFd() { return -1; }
 
 // A console is never taken away from the program, so nothing calls this
@@ -103,6 +105,8 @@ void WaitForSignal(int milliseconds) {
 }
 
 bool EndOrStopPending() { return endPending != 0; }
+
+int PendingEndSignal() { return endPending; }
 
 SignalEvents TakeSignalEvents() {
   SignalEvents events;

@@ -5,8 +5,9 @@
 
 #include "console/give_back_bytes.h"
 
-// Saves the terminal's settings for the end; catches the crash signals, after
-// which the terminal must still be given back.
+// Saves the terminal's settings for the end, once the program owns the
+// terminal (else when it first takes raw mode); catches the crash signals,
+// after which the terminal must still be given back.
 void SaveTerminalSettings();
 
 // Puts the keyboard terminal into raw mode. False, leaving the terminal as it
@@ -14,9 +15,18 @@ void SaveTerminalSettings();
 // fails; true when done or when there is no keyboard terminal.
 bool TakeRawMode();
 
+// True while the keyboard terminal is in the program's raw mode, where a
+// read gives nothing only once the terminal has hung up.
+bool ReadsRawKeys();
+
 // The state at program start: no settings saved, the erase character 127,
 // the terminal not away.
 void ResetTerminalMode();
+
+// Looks whether the program still owns the keyboard terminal. One that
+// another job has taken without stopping the program is given back at once,
+// as at a stop, and the program is away until the terminal is its own again.
+void CheckForeground();
 
 // True while the terminal has been given back for a stop and not yet taken
 // again: nothing is drawn then.

@@ -479,13 +479,37 @@ TEST_F(Latin1Terminal, ReadsAndWritesTheSetsBytes) {
 }
 
 // In a UTF-8 locale a byte that is no UTF-8 is its ISO-8859-1 character: a
-// lone 0xE9 types é, written back in UTF-8.
+// lone 0xE9, which would start a character of two bytes, types é once the
+// next byte cannot continue it; é is written back in UTF-8.
 TEST_F(HeldTerminal, ALoneLatin1ByteTypesItsCharacter) {
   ReadUntil(master_, program_, [](const std::string& b) { return Holds(b, "QUALE"); });
   ASSERT_EQ(write(master_, "\xe9", 1), 1);
+  ASSERT_TRUE(WaitUntil([&] { return Unread() == 0 && WaitingForAKey(program_); }));
+  ASSERT_EQ(write(master_, "x", 1), 1);
   const std::string typed =
-      ReadUntil(master_, program_, [](const std::string& b) { return Holds(b, "\xc3\xa9"); });
-  EXPECT_TRUE(Holds(typed, "\xc3\xa9")) << support::Visible(typed);
+      ReadUntil(master_, program_, [](const std::string& b) { return Holds(b, "\xc3\xa9x"); });
+  EXPECT_TRUE(Holds(typed, "\xc3\xa9x")) << support::Visible(typed);
+}
+
+// The two bytes of one character that come apart, however long apart, are
+// that character: at the inductance prompt "1è" is no number, and the
+// prompt asks again; with the è taken as two characters (or its first byte
+// given up as a character of its own) the prompt would take 1.
+TEST_F(HeldTerminal, ACharacterSplitAcrossReadsIsOneCharacter) {
+  ASSERT_TRUE(WaitForRow(14, kMenuPrompt));
+  Type("2\r");
+  ASSERT_TRUE(WaitForRow(1, " Valore induttanza in micro Henry (> 20uH) ?"));
+  Type("1\xc3");
+  // Well past the escape delay, the program waiting for the rest without end.
+  ASSERT_TRUE(WaitUntil([&] { return Unread() == 0 && WaitingForAKey(program_); }));
+  const auto read = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WaitUntil([&] { return std::chrono::steady_clock::now() - read > 300ms; }));
+  EXPECT_TRUE(WaitingForAKey(program_));
+  Type("\xa8\r");
+  ASSERT_TRUE(WaitUntil([&] { return Row(3) == "Ricominciare da capo" && WaitingForAKey(program_); }))
+      << Row(1) << "|" << Row(2) << "|" << Row(3);
+  EXPECT_EQ(Row(1), " Valore induttanza in micro Henry (> 20uH) ? 1?");
+  EXPECT_EQ(Row(4), " Valore induttanza in micro Henry (> 20uH) ?");
 }
 
 const std::string kQuestion = "\x1bP$q q\x1b\\\x1b[c";

@@ -1,6 +1,6 @@
 // A small interpreter of the bytes the renderer writes to a terminal: cursor
 // placement (CUP, CHA), CR, LF inside the scrolling region, the scrolling
-// region itself, erasing the display, cursor visibility and shape, BEL, and
+// region itself, erasing the display or a whole line, cursor visibility and shape, BEL, and
 // UTF-8 text with the terminal's pending wrap at the last column. Anything
 // else, and a placement outside the terminal, is recorded as a fault.
 #pragma once
