@@ -108,9 +108,9 @@ bool TakePendingKey(bool complete, Key& key) {
 int PendingWaitMs() {
   if (answerWait != AnswerWait::None) {
     const int limit = answerWait == AnswerWait::Introducer ? kEscapeDelayMs : kAnswerDelayMs;
-    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                            answerStart)
-                           .count();
+    const auto spent =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - answerStart)
+            .count();
     return spent >= limit ? 0 : static_cast<int>(limit - spent);
   }
   if (droppingSequence) return kEscapeDelayMs;
@@ -191,6 +191,11 @@ KeyPress ReadTypedKey() {
     }
     KeyPress press;
     if (StreamState().inputIsTerminal) {
+      // An answer whose time is up is given up before the bytes read since
+      // are looked at: they are typed.
+      if (answerWait != AnswerWait::None && PendingWaitMs() == 0 && TakePendingKey(true, press.key)) {
+        return press;
+      }
       if (DecodeBufferedKey(press.key)) return press;
     } else if (InputBuffered()) {
       const bool followsReturn = StreamState().lastInputByte == 13;

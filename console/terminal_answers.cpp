@@ -68,7 +68,8 @@ AnswerMatch ScanString(const unsigned char* bytes, std::size_t length, std::size
       const bool terminator = bytes[i + 1] == '\\';
       return EndString(bytes, fresh, kind, i, terminator ? i + 2 : i, terminator);
     }
-    if (c == kBell || c == kCancel || c == kSubstitute) return EndString(bytes, fresh, kind, i, i + 1, c == kBell);
+    if (c == kBell || c == kCancel || c == kSubstitute)
+      return EndString(bytes, fresh, kind, i, i + 1, c == kBell);
     // A control that no answer holds (Enter, Backspace): a key again.
     if (c < 0x20 || c == 0x7F) return EndString(bytes, fresh, kind, i, i, false);
   }
