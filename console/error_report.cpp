@@ -1,22 +1,20 @@
 // The error report and the ends after it and after an interrupt.
 #include "console/error_report.h"
 
-#include <chrono>
 #include <string>
 
 #include "console/code_page.h"
 #include "console/console_events.h"
+#include "console/exit_status.h"
 #include "console/key_input.h"
 #include "console/renderer.h"
 #include "console/screen.h"
-#include "console/signal_events.h"
-#include "console/standard_streams.h"
 #include "console/stream_io.h"
+#include "platform/platform.h"
 
 namespace {
 
 constexpr const char* kModuleName = "RUROVI  ";
-constexpr auto kPause = std::chrono::milliseconds(500);
 
 std::string ReportText(const RunTimeError& error) {
   std::string text = ErrorMessage(error.number);
@@ -38,16 +36,7 @@ void ReportToStandardError(const std::string& text) {
   WriteAllBytes(2, bytes);
 }
 
-// The pause before the key wait, in which the signals are handled as they come.
-void Pause() {
-  const auto end = std::chrono::steady_clock::now() + kPause;
-  for (;;) {
-    HandleConsoleEvents();
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return;
-    WaitForSignal(static_cast<int>(left.count()));
-  }
-}
+constexpr int kPauseBeforeTheKeyMs = 500;
 
 }  // namespace
 
@@ -56,17 +45,17 @@ void ReportErrorAndEnd(const RunTimeError& error) {
   const std::string text = ReportText(error);
   if (!OutputAlive()) {
     ReportToStandardError(text);
-    throw ProgramExit{error.number};
+    throw ProgramExit{ExitForError(error.number)};
   }
   AdvanceLineOnScreenAndStream();
   WriteOnScreenAndStream(text);
   AdvanceLineOnScreenAndStream();
-  EndAfterError(error.number);
+  EndAfterError(ExitForError(error.number));
 }
 
 int ReportLostOutput(const RunTimeError& error) {
   ReportToStandardError(ReportText(error));
-  return error.number;
+  return ExitForError(error.number);
 }
 
 void EndAfterError(int status) {
@@ -76,7 +65,7 @@ void EndAfterError(int status) {
       // the pause and the keys typed until then, so that every key typed
       // once it shows is taken.
       DrawScreen();
-      Pause();
+      PauseMilliseconds(kPauseBeforeTheKeyMs);
       DiscardTypedKeys();
       AdvanceLineOnScreenAndStream();
       WriteOnScreenAndStream("Premere un tasto per tornare al sistema");
