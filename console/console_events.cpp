@@ -29,7 +29,7 @@ void TakeTerminalAgain() {
 
 void EndOnRecordedSignal() {
   const int endSignal = PendingEndSignal();
-  if (endSignal != 0) throw ProgramExit{128 + endSignal, true};
+  if (endSignal != 0) throw ProgramExit{ExitForSignal(endSignal), true};
 }
 
 void HandleConsoleEvents() {
@@ -41,7 +41,7 @@ void HandleConsoleEvents() {
     StopProcess();
   }
   // Woken, the program looks whether the terminal is still its own.
-  if (!events.stop) CheckForeground();
+  if (!events.stop && StreamState().inputIsTerminal) CheckForeground();
   if (events.stop || events.resume || TerminalAway()) {
     TakeTerminalAgain();
   } else if (events.resize && StreamState().outputIsTerminal) {
