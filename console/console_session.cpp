@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 
 void ResetConsole(int inputFd, int outputFd) {
+  ResetErrorState();
   ResetScreen();
   ResetStreams(inputFd, outputFd);
   DiscardTypedKeys();

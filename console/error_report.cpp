@@ -12,6 +12,9 @@
 #include "console/stream_io.h"
 #include "platform/platform.h"
 
+// The segment of this file's statements, the first half of their code locations.
+constexpr CodeSegment kSegment{0x0E4A};
+
 namespace {
 
 constexpr const char* kModuleName = "RUROVI  ";
@@ -70,7 +73,7 @@ void EndAfterError(int status) {
       AdvanceLineOnScreenAndStream();
       WriteOnScreenAndStream("Premere un tasto per tornare al sistema");
       DrawScreen();
-      WaitKey();
+      WaitKey(CodePlace::At(kSegment, 0x0001));
       AdvanceLineOnScreenAndStream();
     } catch (const ProgramExit& end) {
       if (end.bySignal) throw;
