@@ -94,7 +94,11 @@ bool TakeRawMode() {
 bool ReadsRawKeys() { return rawTaken; }
 
 void CheckForeground() {
-  if (away || !rawTaken || InForeground()) return;
+  if (away || !rawTaken) return;
+  // A terminal that names no foreground job has hung up, and is no other
+  // job's: its read ends the program as its hangup does.
+  const pid_t owner = tcgetpgrp(StreamState().inputFd);
+  if (owner < 0 || owner == getpgrp()) return;
   GiveBackTerminal(GiveBack::AtCursor);
   away = true;
 }
