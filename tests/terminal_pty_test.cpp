@@ -545,6 +545,8 @@ TEST_F(HeldTerminal, TheToldCursorShapeIsGivenBack) {
       {"\x1bP0$r2 q\x1b\\\x1b[?62c", "\x1b[2 q"},      // the flag older terminals give
       {"\x1b[?1;2c", "\x1b[0 q"},                      // no answer to the shape
       {"\x1bP0$r\x1b\\\x1b[?62c", "\x1b[0 q"},         // the request called invalid
+      // xterm's device attributes, 38 bytes long.
+      {"\x1bP1$r4 q\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28;29c", "\x1b[4 q"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(support::Visible(c.answer));
@@ -561,7 +563,7 @@ TEST_F(HeldTerminal, TheToldCursorShapeIsGivenBack) {
     const std::string giveBack = std::string(c.restored) + "\x1b[?25h";
     EXPECT_EQ(end.substr(end.size() - std::min(end.size(), giveBack.size())), giveBack)
         << support::Visible(end);
-    EXPECT_FALSE(Holds(end, "$r") || Holds(end, ";2c") || Holds(end, "62c"))
+    EXPECT_FALSE(Holds(end, "$r") || Holds(end, ";2c") || Holds(end, "62c") || Holds(end, "29c"))
         << "an answer reached the entry: " << support::Visible(end);
     TearDown();
     Launch(false);
