@@ -891,15 +891,26 @@ inline TerminalRun* terminalRun = nullptr;
 // and the wait are the test suite's).
 struct ReportShown {};
 
-// The last line of an error report on a terminal stands before the cursor.
+// The frame of an error report on a terminal, drawn before the pause: the
+// report's line, which ends with " all'indirizzo " and the code location
+// (XXXX:XXXX), stands right before the cursor, which its line end has put
+// on column 1.
 inline bool ShowsReportEnd() {
-  constexpr std::string_view kEnd = "Premere un tasto per tornare al sistema";
-  const long end = CursorCell();
-  if (end < static_cast<long>(kEnd.size())) return false;
-  for (std::size_t i = 0; i < kEnd.size(); ++i) {
-    if (CellAt(end - static_cast<long>(kEnd.size()) + static_cast<long>(i)) !=
-        static_cast<unsigned char>(kEnd[i]))
-      return false;
+  constexpr std::string_view kPlace = " all'indirizzo ";
+  constexpr long kLocation = 9;
+  if (ScreenModel().cursorColumn != 1) return false;
+  long cell = CursorCell() - 1;
+  while (cell >= 0 && CellAt(cell) == kBlank) --cell;
+  const long start = cell + 1 - static_cast<long>(kPlace.size()) - kLocation;
+  if (start < 0) return false;
+  for (std::size_t i = 0; i < kPlace.size(); ++i) {
+    if (CellAt(start + static_cast<long>(i)) != static_cast<unsigned char>(kPlace[i])) return false;
+  }
+  const long location = start + static_cast<long>(kPlace.size());
+  for (long i = 0; i < kLocation; ++i) {
+    const unsigned char c = CellAt(location + i);
+    const bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+    if (i == 4 ? c != ':' : !hex) return false;
   }
   return true;
 }

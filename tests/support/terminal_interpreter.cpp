@@ -108,6 +108,12 @@ void TerminalInterpreter::Sequence(std::string_view parameters, char final) {
       if (Or(numbers, 0, 0) != 2) Fault("only the whole display is erased: " + text);
       for (char32_t& cell : cells_) cell = U' ';
       return;
+    case 'K': {
+      if (Or(numbers, 0, 0) != 2) Fault("only the whole line is erased: " + text);
+      char32_t* row = cells_.data() + static_cast<std::size_t>((cursorRow_ - 1) * columns_);
+      for (int column = 0; column < columns_; ++column) row[column] = U' ';
+      return;
+    }
     case 'r': {
       const int top = Or(numbers, 0, 1);
       const int bottom = Or(numbers, 1, rows_);

@@ -1,8 +1,8 @@
 // A small interpreter of the bytes the renderer writes to a terminal: cursor
 // placement (CUP, CHA), CR, LF inside the scrolling region, the scrolling
-// region itself, erasing the display, cursor visibility and shape, BEL, and
-// text in UTF-8 (or ISO-8859-1, one byte a character) with the terminal's
-// pending wrap at the last column. Anything
+// region itself, erasing the display or a whole line, cursor visibility and
+// shape, BEL, and text in UTF-8 (or ISO-8859-1, one byte a character) with
+// the terminal's pending wrap at the last column. Anything
 // else, and a placement outside the terminal, is recorded as a fault.
 #pragma once
 
