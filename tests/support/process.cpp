@@ -1,5 +1,7 @@
 #include "support/process.h"
 
+#include "target_emulator.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -306,7 +308,45 @@ RunResult Run(const std::vector<std::string>& argv, const RunOptions& options) {
 
 std::string RuroviBinary() { return RUROVI_BINARY; }
 
-RunResult RunRurovi(const RunOptions& options) { return Run({RuroviBinary()}, options); }
+std::vector<std::string> BuiltProgram(const std::string& path) {
+  std::vector<std::string> command = {RUROVI_EMULATOR_WORDS};
+  command.push_back(path);
+  return command;
+}
+
+std::vector<std::string> RuroviCommand(const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = BuiltProgram(RuroviBinary());
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return command;
+}
+
+bool Emulated() { return BuiltProgram("").size() > 1; }
+
+std::string ShellCommand(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& word : words) {
+    if (!line.empty()) line += ' ';
+    line += '\'';
+    for (const char c : word) {
+      if (c == '\'') {
+        line += "'\\''";
+      } else {
+        line += c;
+      }
+    }
+    line += '\'';
+  }
+  return line;
+}
+
+void Exec(const std::vector<std::string>& command) {
+  std::vector<std::string> words = command;
+  std::vector<char*> pointers = PointersTo(words);
+  execv(pointers[0], pointers.data());
+  _exit(127);
+}
+
+RunResult RunRurovi(const RunOptions& options) { return Run(RuroviCommand(), options); }
 
 RunResult RunRurovi(const std::string& input) {
   RunOptions options;
