@@ -11,8 +11,9 @@
 #include "coils/coil_kinds.h"
 #include "coils/kind_inputs.h"
 #include "coils/shown_text.h"
+#include "console/exit_status.h"
 #include "console/run_time_error.h"
-#include "console/standard_streams.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ struct Batch {
   std::string out;
   std::vector<std::string> cells;
   CoilResults results;
-  int status = 0;
+  int status = kExitSuccess;
   bool headerRead = false;
 };
 
@@ -44,7 +45,7 @@ bool IsSkipped(std::string_view line) {
 }
 
 void Failed(Batch& b, int status) {
-  if (b.status == 0) b.status = status;
+  if (b.status == kExitSuccess) b.status = status;
 }
 
 // A row refused before it is computed.
@@ -55,7 +56,7 @@ void BadRow(Batch& b, std::string_view kind, const std::string& message) {
   record.row = b.reader.lineNumber;
   record.error = message;
   AppendRecord(b.out, b.format, record);
-  Failed(b, kUsageStatus);
+  Failed(b, kExitUsage);
 }
 
 void RunRow(Batch& b, std::string_view line) {
@@ -87,14 +88,14 @@ void RunRow(Batch& b, std::string_view line) {
     message = MessageOf(error.number);
     record.errorNumber = error.number;
     record.error = message;
-    Failed(b, error.number);
+    Failed(b, ExitForError(error.number));
   }
   AppendRecord(b.out, b.format, record);
 }
 
 int Unreadable(std::string_view name, int error) {
   WriteAllBytes(kStandardError, "rurovi: cannot read " + Quoted(name) + ": " + std::strerror(error) + "\n");
-  return kUnreadableStatus;
+  return kExitUnreadable;
 }
 
 }  // namespace

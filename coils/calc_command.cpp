@@ -10,8 +10,9 @@
 #include "coils/kind_inputs.h"
 #include "coils/result_formats.h"
 #include "coils/usage_text.h"
+#include "console/exit_status.h"
 #include "console/run_time_error.h"
-#include "console/standard_streams.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ int RunOne(const CalcRequest& request, OutputFormat format) {
   } catch (const RunTimeError& error) {
     WriteAllBytes(kStandardError,
                   "rurovi: error " + std::to_string(error.number) + ": " + MessageOf(error.number) + "\n");
-    return error.number;
+    return ExitForError(error.number);
   }
   std::string out;
   if (format == OutputFormat::Text) {
@@ -99,7 +100,7 @@ int RunOne(const CalcRequest& request, OutputFormat format) {
     record.results = &results;
     AppendRecord(out, format, record);
   }
-  return WriteAllBytes(kStandardOutput, out) ? 0 : Unwritable();
+  return WriteAllBytes(kStandardOutput, out) ? kExitSuccess : Unwritable();
 }
 
 }  // namespace
@@ -108,7 +109,8 @@ int RunCalcCommand(int count, const char* const* arguments) {
   CalcRequest request;
   if (auto refused = Parse(count, arguments, request)) return Refuse(*refused);
   if (request.help) {
-    return WriteAllBytes(kStandardOutput, std::string(kUsage) + std::string(kCalcHelp)) ? 0 : Unwritable();
+    return WriteAllBytes(kStandardOutput, std::string(kUsage) + std::string(kCalcHelp)) ? kExitSuccess
+                                                                                        : Unwritable();
   }
   std::optional<OutputFormat> format = request.batch ? OutputFormat::Csv : OutputFormat::Text;
   if (request.format) {

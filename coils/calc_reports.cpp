@@ -7,12 +7,12 @@
 #include "coils/usage_text.h"
 #include "console/code_page.h"
 #include "console/run_time_error.h"
-#include "console/standard_streams.h"
+#include "platform/platform.h"
 
 // A refused command line: the message and the usage on the standard error.
 int Refuse(const std::string& message) {
   WriteAllBytes(kStandardError, "rurovi: " + message + "\n" + std::string(kUsage));
-  return kUsageStatus;
+  return kExitUsage;
 }
 
 std::string Quoted(std::string_view text) {
@@ -34,5 +34,5 @@ int Unwritable() {
   const int error = errno;
   WriteAllBytes(kStandardError,
                 std::string("rurovi: cannot write the results: ") + std::strerror(error) + "\n");
-  return kUnwritableStatus;
+  return kExitUnwritable;
 }

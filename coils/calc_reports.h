@@ -4,14 +4,12 @@
 #include <string>
 #include <string_view>
 
-inline constexpr int kUsageStatus = 2;
-inline constexpr int kUnwritableStatus = 1;
-inline constexpr int kUnreadableStatus = 66;  // EX_NOINPUT
+#include "console/exit_status.h"
 
-// A refused command line: the message and the usage; returns kUsageStatus.
+// A refused command line: the message and the usage; returns kExitUsage.
 int Refuse(const std::string& message);
 
-// Results that could not be written, for errno; returns kUnwritableStatus.
+// Results that could not be written, for errno; returns kExitUnwritable.
 int Unwritable();
 
 // A text from outside in quotes, as it can be shown on a terminal.

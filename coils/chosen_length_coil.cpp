@@ -62,7 +62,7 @@ void ComputeChosenLength(CalcState& s) {
       [&] {
         return SquareRoot(
             Load(s.inductance) /
-            (Power(Load(s.formerDiameter), Constant(2)) * Load(s.coefficient) * Constant(0.987f)) *
+            (Square(Load(s.formerDiameter)) * Load(s.coefficient) * Constant(0.987f)) *
             Load(s.coilLength) * Constant(100));
       },
       At(0x80BF, 0x0030));

@@ -28,7 +28,7 @@ void ComputeShortCoil(CalcState& s) {
       s.totalTurns,
       [&] {
         return SquareRoot((Constant(0.45f) * Load(s.formerDiameter) + Load(s.coilLength)) /
-                          Power(Load(s.formerDiameter), Constant(2)) * Constant(100) * Load(s.inductance));
+                          Square(Load(s.formerDiameter)) * Constant(100) * Load(s.inductance));
       },
       At(0xCFCA, 0x000E));
   Let(

@@ -1,15 +1,15 @@
 // The error report and the ends after it and after an interrupt.
 #include "console/error_report.h"
 
-#include <ctime>
 #include <string>
 
 #include "console/code_page.h"
+#include "console/exit_status.h"
 #include "console/key_input.h"
 #include "console/renderer.h"
 #include "console/screen.h"
-#include "console/standard_streams.h"
 #include "console/stream_io.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -35,11 +35,7 @@ void ReportToStandardError(const std::string& text) {
   WriteAllBytes(2, bytes);
 }
 
-void Pause() {
-  timespec pause{0, 500'000'000};
-  while (nanosleep(&pause, &pause) != 0) {
-  }
-}
+constexpr int kPauseBeforeTheKeyMs = 500;
 
 }  // namespace
 
@@ -47,17 +43,17 @@ void ReportErrorAndEnd(const RunTimeError& error) {
   const std::string text = ReportText(error);
   if (!OutputAlive()) {
     ReportToStandardError(text);
-    throw ProgramExit{error.number};
+    throw ProgramExit{ExitForError(error.number)};
   }
   AdvanceLineOnScreenAndStream();
   WriteOnScreenAndStream(text);
   AdvanceLineOnScreenAndStream();
-  EndAfterError(error.number);
+  EndAfterError(ExitForError(error.number));
 }
 
 int ReportLostOutput(const RunTimeError& error) {
   ReportToStandardError(ReportText(error));
-  return error.number;
+  return ExitForError(error.number);
 }
 
 void EndAfterError(int status) {
@@ -66,7 +62,7 @@ void EndAfterError(int status) {
       AdvanceLineOnScreenAndStream();
       WriteOnScreenAndStream("Premere un tasto per tornare al sistema");
       DrawScreen();
-      Pause();
+      PauseMilliseconds(kPauseBeforeTheKeyMs);
       DiscardTypedKeys();
       WaitKey();
       AdvanceLineOnScreenAndStream();

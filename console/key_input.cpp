@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "console/console_events.h"
+#include "console/exit_status.h"
 #include "console/renderer.h"
 #include "console/run_time_error.h"
-#include "console/signal_events.h"
 #include "console/stream_io.h"
 #include "console/terminal_answers.h"
 #include "console/terminal_charset.h"
-#include "console/terminal_mode.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -183,7 +183,7 @@ unsigned char WaitKey(CodePlace where) {
   MarkStatement(where);
   for (;;) {
     const KeyPress press = ReadKey();
-    if (press.endOfInput) throw ProgramExit{0};
+    if (press.endOfInput) throw ProgramExit{kExitSuccess};
     if (press.fromStream) return press.key.code;
     const int character = WaitKeyCharacter(press.key);
     if (character >= 0) return static_cast<unsigned char>(character);

@@ -61,11 +61,6 @@ const char* ErrorMessage(int number);
 // them again.
 bool IsStreamFailure(int number);
 
-// The error number for a failed read or write of a redirected stream, from
-// the platform's code of the failure (errno on POSIX, GetLastError() on
-// Windows).
-int StreamErrorNumber(int failure);
-
 // "XXXX:XXXX", four uppercase hexadecimal digits, a colon and four more.
 std::string FormatCodeLocation(std::uint32_t location);
 
