@@ -37,6 +37,7 @@
 #include "console/screen.h"
 #include "console/stream_io.h"
 #include "fuzz/editor_reference.h"
+#include "fuzz/extended_check.h"
 #include "fuzz/item_reference.h"
 #include "fuzz/key_encodings.h"
 #include "fuzz/session_model.h"
@@ -1237,11 +1238,21 @@ struct Target {
 };
 
 inline constexpr Target kTargets[] = {
-    {"number_entry_fuzz", CheckNumberEntry}, {"text_item_fuzz", CheckTextEntry},
-    {"line_editor_fuzz", CheckLineEditor},   {"key_decoder_fuzz", CheckKeyDecoder},
-    {"program_fuzz", CheckProgram},          {"terminal_fuzz", CheckTerminal},
+    {"number_entry_fuzz", CheckNumberEntry},
+    {"text_item_fuzz", CheckTextEntry},
+    {"line_editor_fuzz", CheckLineEditor},
+    {"key_decoder_fuzz", CheckKeyDecoder},
+    {"program_fuzz", CheckProgram},
+    {"terminal_fuzz", CheckTerminal},
     {"failure_fuzz", CheckFailingOutput},
+#if defined(__x86_64__)
+    {"extended_fuzz", CheckExtendedAgreement},
+#endif
 };
+
+// The target that compares the software extended format with the x87 unit,
+// built on x86-64 only: its saved inputs wait there on other processors.
+inline bool NeedsTheX87Unit(std::string_view name) { return name == "extended_fuzz"; }
 
 inline Check CheckOf(std::string_view name) {
   for (const Target& target : kTargets) {

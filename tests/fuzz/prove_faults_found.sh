@@ -50,6 +50,7 @@ faults=(
   "the scrolling region not reset at the end|terminal_fuzz|platform/terminal_mode_posix.cpp|AppendText(bytes, at, \"\\x1b[r\\x1b[\");|AppendText(bytes, at, \"\\x1b[\");"
   "status 0 after output lost at the last write|failure_fuzz|console/console_session.cpp|return ReportLostOutput(error);|ReportLostOutput(error); return status;"
   "8 digits before the point still in fixed form|program_fuzz|console/number_format.cpp|const bool fixed = printed.point <= 7 &&|const bool fixed = printed.point <= 8 &&"
+  "ties rounded to odd in the software extended format|extended_fuzz|console/soft_extended.h|(rest == kHalf && (high & 1) != 0)|(rest == kHalf && (high & 1) == 0)"
   "PgUp ends the continue prompt's key wait|terminal_fuzz|console/key_input.cpp|const bool ctrl = (key.mods & kCtrl) != 0;|const bool ctrl = (key.mods & kCtrl) != 0; if (key.id == KeyId::PageUp) return 0;"
 )
 
