@@ -152,7 +152,7 @@ NonBlockingRun StartNonBlocking(int outputPipeSize) {
 // Reads until `done` holds for what came, the output ends, or the deadline.
 std::string ReadOutput(int fd, const std::function<bool(const std::string&)>& done) {
   std::string bytes;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + support::Patience(std::chrono::seconds(20));
   while (!done(bytes) && std::chrono::steady_clock::now() < deadline) {
     pollfd waiting{fd, POLLIN, 0};
     if (poll(&waiting, 1, 100) <= 0) continue;
@@ -206,7 +206,7 @@ TEST(NonBlockingStreams, AFullOutputIsWaitedFor) {
   close(run.input);
   // The reader begins only once the program waits with its output queued:
   // bytes in the pipe and the program asleep.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + support::Patience(std::chrono::seconds(20));
   bool waiting = false;
   while (!waiting && std::chrono::steady_clock::now() < deadline) {
     int status = 0;
@@ -243,7 +243,7 @@ TEST(HeldOutput, ALongScriptGetsItsAnswersAsItGoes) {
   std::string input;
   while (input.size() < 60000) input += "9\r";
   ASSERT_EQ(write(run.input, input.data(), input.size()), static_cast<ssize_t>(input.size()));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + support::Patience(std::chrono::seconds(20));
   int queued = 0;
   bool waiting = false;
   while (!waiting && std::chrono::steady_clock::now() < deadline) {

@@ -100,10 +100,16 @@ struct Kind {
 
 constexpr Kind kKinds[] = {{"shape1", 2}, {"shape2", 2}, {"shape3", 3}, {"multilayer", 4}, {"short", 4}};
 
+// An inductance or a diameter far beyond any coil makes the multilayer's
+// layer loop run up to 2^24 passes, most of a minute under an emulator:
+// that loop is left to the sessions and to the tests of the build itself.
+bool LongLoop(const Kind& kind, int input, const std::string& typed) {
+  return std::string(kind.name) == "multilayer" && input < 2 &&
+         (typed == "1E20" || typed.find("E38") != std::string::npos);
+}
+
 // Rows of every kind with values of every form and size, extremes and
-// wrong entries among them. An inductance or a diameter far beyond any coil
-// makes the multilayer's layer loop run up to 2^24 passes, minutes under an
-// emulator: that loop is left to the sessions' tests.
+// wrong entries among them.
 std::string Batch(int rows) {
   support::Typist typist(kSeed);
   const double kUsual[] = {100, 1.5, 2, 0.5};
@@ -115,9 +121,7 @@ std::string Batch(int rows) {
       batch += ",";
       if (input >= kind.inputs) continue;
       std::string typed = typist.Value(kUsual[input]);
-      while (std::string(kind.name) == "multilayer" && input < 2 && typed == "1E20") {
-        typed = typist.Value(kUsual[input]);
-      }
+      while (LongLoop(kind, input, typed)) typed = typist.Value(kUsual[input]);
       batch += typed;
     }
     batch += "\n";
@@ -181,9 +185,7 @@ TEST(EmulatedParity, CalcCommandGivesTheBytesOfX86) {
     std::vector<std::string> arguments = {"calc", kind.name};
     for (int input = 0; input < kind.inputs; ++input) {
       std::string typed = typist.Value(kUsual[input]);
-      while (std::string(kind.name) == "multilayer" && input < 2 && typed == "1E20") {
-        typed = typist.Value(kUsual[input]);
-      }
+      while (LongLoop(kind, input, typed)) typed = typist.Value(kUsual[input]);
       arguments.push_back(kOptions[input]);
       arguments.push_back(typed);
     }

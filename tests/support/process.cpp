@@ -234,7 +234,7 @@ RunResult Run(const std::vector<std::string>& argv, const RunOptions& options) {
   if (fromOut.valid()) SetNonBlocking(fromOut.get());
   SetNonBlocking(fromErr.get());
 
-  const auto deadline = Clock::now() + options.timeout;
+  const auto deadline = Clock::now() + Patience(options.timeout);
   bool exited = false;
   int status = 0;
   while (!exited) {
@@ -322,6 +322,8 @@ std::vector<std::string> RuroviCommand(const std::vector<std::string>& arguments
 }
 
 bool Emulated() { return BuiltProgram("").size() > 1; }
+
+std::chrono::milliseconds Patience(std::chrono::milliseconds time) { return Emulated() ? time * 10 : time; }
 
 std::string ShellCommand(const std::vector<std::string>& words) {
   std::string line;

@@ -74,6 +74,10 @@ std::vector<std::string> BuiltProgram(const std::string& path);
 std::vector<std::string> RuroviCommand(const std::vector<std::string>& arguments = {});
 // Whether the programs of this build run under an emulator.
 bool Emulated();
+// How long to wait for a program of this build before taking it as hung:
+// the time, or under an emulator, which runs a program tens of times more
+// slowly, ten times as long.
+std::chrono::milliseconds Patience(std::chrono::milliseconds time);
 
 // The words as one command line for sh, each one quoted.
 std::string ShellCommand(const std::vector<std::string>& words);
