@@ -164,8 +164,8 @@ TEST_P(CommandLineOnATerminal, LeavesTheTerminalAlone) {
   char pattern[] = "/tmp/rurovi-args-XXXXXX";
   const std::string dir = mkdtemp(pattern);
   const std::string script = dir + "/run.sh";
-  std::ofstream(script) << "#!/bin/sh\necho before\nexec " << support::ShellCommand(support::RuroviCommand({c.argument}))
-                        << "\n";
+  std::ofstream(script) << "#!/bin/sh\necho before\nexec "
+                        << support::ShellCommand(support::RuroviCommand({c.argument})) << "\n";
   chmod(script.c_str(), 0755);
   Tmux tmux;
   ASSERT_TRUE(tmux.Start(script)) << tmux.Error();

@@ -43,8 +43,8 @@ class Wrapper {
     std::ofstream script(dir_ + "/rurovi.sh");
     script << "#!/bin/sh\ncd '" << dir_ << "' || exit 1\n";
     if (asJob) {
-      script << "TERM='" << term << "' exec " << support::ShellCommand(support::BuiltProgram(JOB_SHELL)) << " "
-             << launcher << " " << support::ShellCommand(support::RuroviCommand()) << "\n";
+      script << "TERM='" << term << "' exec " << support::ShellCommand(support::BuiltProgram(JOB_SHELL))
+             << " " << launcher << " " << support::ShellCommand(support::RuroviCommand()) << "\n";
     } else {
       script << "echo $$ > pid\nTERM='" << term << "' exec " << launcher << " "
              << support::ShellCommand(support::RuroviCommand()) << " " << redirect << "\n";

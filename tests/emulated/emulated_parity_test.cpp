@@ -71,8 +71,10 @@ TEST(EmulatedParity, FailingOutputGivesTheSameErrors) {
     int status;
   };
   const Case cases[] = {
-      {"full disk, answers from a pipe", support::InputKind::Pipe, support::OutputKind::DevFull, std::nullopt, 61},
-      {"full disk, answers from a file", support::InputKind::File, support::OutputKind::DevFull, std::nullopt, 61},
+      {"full disk, answers from a pipe", support::InputKind::Pipe, support::OutputKind::DevFull, std::nullopt,
+       61},
+      {"full disk, answers from a file", support::InputKind::File, support::OutputKind::DevFull, std::nullopt,
+       61},
       {"output closed at once", support::InputKind::Pipe, support::OutputKind::Pipe, 0, 57},
   };
   for (const Case& c : cases) {
@@ -162,8 +164,8 @@ TEST(EmulatedParity, CalcBatchGivesTheBytesOfX86) {
       const std::size_t start = expected.out.rfind('\n', at == 0 ? 0 : at - 1);
       const std::size_t from = start == std::string::npos ? 0 : start + 1;
       ADD_FAILURE() << "line " << line + 1 << " differs:\n  x86-64:   "
-                    << expected.out.substr(from, expected.out.find('\n', from) - from) << "\n  emulated: "
-                    << emulated.out.substr(from, emulated.out.find('\n', from) - from);
+                    << expected.out.substr(from, expected.out.find('\n', from) - from)
+                    << "\n  emulated: " << emulated.out.substr(from, emulated.out.find('\n', from) - from);
     }
     // The rows reach results and errors alike.
     EXPECT_NE(expected.out.find("Overflow"), std::string::npos);

@@ -1,7 +1,5 @@
 #include "support/process.h"
 
-#include "target_emulator.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -16,6 +14,8 @@
 #include <cstring>
 #include <stdexcept>
 #include <thread>
+
+#include "target_emulator.h"
 
 extern char** environ;
 

@@ -8,8 +8,9 @@
 
 namespace support {
 
-SessionOutcome RunSession(const std::vector<std::string>& command, const std::vector<std::string>& environment,
-                          const std::string& script, InputKind inputKind) {
+SessionOutcome RunSession(const std::vector<std::string>& command,
+                          const std::vector<std::string>& environment, const std::string& script,
+                          InputKind inputKind) {
   RunOptions options;
   options.input = script;
   options.inputKind = inputKind;
@@ -58,13 +59,12 @@ ParityResult CompareSessions(unsigned seed, int sessions, int threads, const std
       }
       ++result.differences;
       if (result.reports.size() < 5) {
-        result.reports.push_back("session " + std::to_string(i) + ": input " + Visible(script) +
-                                 (kind == InputKind::File ? " (a file)" : "") + "\n  " + referenceName +
-                                 " status " + std::to_string(first.status) + " " + first.failure + ": " +
-                                 Visible(first.out) + "\n  " + otherName + " status " +
-                                 std::to_string(second.status) + " " + second.failure + ": " +
-                                 Visible(second.out) + "\n  standard errors: " + Visible(first.err) + " / " +
-                                 Visible(second.err));
+        result.reports.push_back(
+            "session " + std::to_string(i) + ": input " + Visible(script) +
+            (kind == InputKind::File ? " (a file)" : "") + "\n  " + referenceName + " status " +
+            std::to_string(first.status) + " " + first.failure + ": " + Visible(first.out) + "\n  " +
+            otherName + " status " + std::to_string(second.status) + " " + second.failure + ": " +
+            Visible(second.out) + "\n  standard errors: " + Visible(first.err) + " / " + Visible(second.err));
       }
     }
   };

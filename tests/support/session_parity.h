@@ -22,8 +22,9 @@ struct SessionOutcome {
 };
 
 // The script piped through the command (a file with InputKind::File).
-SessionOutcome RunSession(const std::vector<std::string>& command, const std::vector<std::string>& environment,
-                          const std::string& script, InputKind inputKind);
+SessionOutcome RunSession(const std::vector<std::string>& command,
+                          const std::vector<std::string>& environment, const std::string& script,
+                          InputKind inputKind);
 
 // Runs one session of one build.
 using SessionRunner = std::function<SessionOutcome(const std::string& script, InputKind inputKind)>;
