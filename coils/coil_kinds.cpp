@@ -39,8 +39,6 @@ const CoilKindInfo* KindNamed(std::string_view name) {
   return nullptr;
 }
 
-const CoilKindInfo& InfoOf(CoilKind kind) { return kKinds[static_cast<int>(kind)]; }
-
 bool Takes(const CoilKindInfo& info, CoilInput input) {
   switch (input) {
     case CoilInput::Inductance:

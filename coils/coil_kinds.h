@@ -30,7 +30,6 @@ struct CoilKindInfo {
 
 // The kind named `name` (shape1, shape2, shape3, multilayer, short), or nothing.
 const CoilKindInfo* KindNamed(std::string_view name);
-const CoilKindInfo& InfoOf(CoilKind kind);
 bool Takes(const CoilKindInfo& info, CoilInput input);
 bool IsLayered(CoilKind kind);
 

@@ -105,17 +105,6 @@ void AppendJsonText(std::string& out, std::string_view text) {
 
 std::string_view CsvHeader() { return kHeader; }
 
-std::string StandardNumber(float value) {
-  char text[kNumberTextCapacity + 1];
-  return std::string(text, static_cast<std::size_t>(StandardNumberText(value, text)));
-}
-
-std::string FourDigits(double value) {
-  Field field;
-  SetFourDigits(field, value);
-  return std::string(field.number, field.length);
-}
-
 void AppendRecord(std::string& out, OutputFormat format, const ResultRecord& r) {
   Field fields[kFields];
   if (r.row > 0) SetWhole(fields[0], r.row);

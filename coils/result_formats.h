@@ -26,10 +26,3 @@ std::string_view CsvHeader();
 
 // Appends the record as one csv line or one json object, ended by a line feed.
 void AppendRecord(std::string& out, OutputFormat format, const ResultRecord& record);
-
-// The number's screen text in the standard number syntax: no sign position,
-// a 0 before a leading point.
-std::string StandardNumber(float value);
-
-// A double to 4 significant digits, as printf's %.4g writes it.
-std::string FourDigits(double value);

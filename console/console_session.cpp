@@ -19,6 +19,7 @@ constexpr int kAnswersAtTheEndMs = 500;
 }  // namespace
 
 void ResetConsole(int inputFd, int outputFd) {
+  ResetErrorState();
   ResetScreen();
   ResetStreams(inputFd, outputFd);
   DiscardTypedKeys();

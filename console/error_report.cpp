@@ -11,6 +11,9 @@
 #include "console/stream_io.h"
 #include "platform/platform.h"
 
+// The segment of this file's statements, the first half of their code locations.
+constexpr CodeSegment kSegment{0x0E4A};
+
 namespace {
 
 constexpr const char* kModuleName = "RUROVI  ";
@@ -64,7 +67,7 @@ void EndAfterError(int status) {
       DrawScreen();
       PauseMilliseconds(kPauseBeforeTheKeyMs);
       DiscardTypedKeys();
-      WaitKey();
+      WaitKey(CodePlace::At(kSegment, 0x0001));
       AdvanceLineOnScreenAndStream();
     } catch (const ProgramExit& end) {
       if (end.bySignal) throw;

@@ -1044,7 +1044,6 @@ inline std::string CheckTerminal(std::string_view bytes) {
     terminalRun = &run;
     Seams seams(CheckedTerminalKey, CheckedDraw);
     TakeTerminalOutput();
-    errorState = ErrorState{};
     bool bySignal = false;
     try {
       RunCalculator();
