@@ -38,7 +38,7 @@ const std::string kBatchHeader = "kind,inductance,diameter,length,wire\n";
 
 RunResult Calc(const std::vector<std::string>& arguments, const std::string& input = "",
                OutputKind output = OutputKind::Pipe) {
-  std::vector<std::string> argv = {support::RuroviBinary(), "calc"};
+  std::vector<std::string> argv = support::RuroviCommand({"calc"});
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   RunOptions options;
   options.input = input;
@@ -425,9 +425,7 @@ BatchRun RunBatchOf(long rows, const std::string& dir) {
     // held in quarantine, so that the peak is the program's own.
     const char* const sanitizer = getenv("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", (std::string(sanitizer ? sanitizer : "") + ":quarantine_size_mb=0").c_str(), 1);
-    const std::string binary = support::RuroviBinary();
-    execl(binary.c_str(), binary.c_str(), "calc", "--batch", "-", static_cast<char*>(nullptr));
-    _exit(127);
+    support::Exec(support::RuroviCommand({"calc", "--batch", "-"}));
   }
   int status = 0;
   rusage usage{};

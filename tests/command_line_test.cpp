@@ -32,7 +32,7 @@ const std::string kVersion = std::string("rurovi ") + RUROVI_VERSION + "\n";
 // Runs rurovi with the arguments; the input would end the calculator at
 // once, so any output of it would show.
 RunResult RunWith(const std::vector<std::string>& arguments, OutputKind output = OutputKind::Pipe) {
-  std::vector<std::string> argv = {support::RuroviBinary()};
+  std::vector<std::string> argv = support::RuroviCommand();
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   RunOptions options;
   options.input = "0\r";
@@ -185,8 +185,8 @@ TEST_P(CommandLineOnATerminal, LeavesTheTerminalAlone) {
   char pattern[] = "/tmp/rurovi-args-XXXXXX";
   const std::string dir = mkdtemp(pattern);
   const std::string script = dir + "/run.sh";
-  std::ofstream(script) << "#!/bin/sh\necho before\nexec '" << support::RuroviBinary() << "' '" << c.argument
-                        << "'\n";
+  std::ofstream(script) << "#!/bin/sh\necho before\nexec "
+                        << support::ShellCommand(support::RuroviCommand({c.argument})) << "\n";
   chmod(script.c_str(), 0755);
   Tmux tmux;
   ASSERT_TRUE(tmux.Start(script)) << tmux.Error();

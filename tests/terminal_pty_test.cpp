@@ -142,6 +142,14 @@ constexpr std::size_t kBlockingEntry = 200;
 // rurovi on a pseudo-terminal, started by each test.
 class PtyTerminal : public testing::Test {
  protected:
+  // These tests watch the program's system calls in /proc: under an
+  // emulator they would see the emulator's.
+  void SetUp() override {
+    if (support::Emulated()) {
+      GTEST_SKIP() << "rurovi runs under an emulator, whose system calls are not the program's";
+    }
+  }
+
   // Runs rurovi on a new pseudo-terminal of 80 x 25, as the session's only
   // process, or as a job of the job shell, which leads the session then.
   // `environment`: more variables for the program ("NAME=value").
@@ -163,6 +171,13 @@ class PtyTerminal : public testing::Test {
     char pattern[] = "/tmp/rurovi-held-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
+    // The job shell runs rurovi as its job: the shell, then the program.
+    std::vector<std::string> command;
+    if (asJob) {
+      command = support::BuiltProgram(JOB_SHELL);
+      if (jobOption != nullptr) command.emplace_back(jobOption);
+    }
+    for (const std::string& word : support::RuroviCommand()) command.push_back(word);
     pid_ = fork();
     ASSERT_GE(pid_, 0);
     if (pid_ == 0) {
@@ -175,17 +190,7 @@ class PtyTerminal : public testing::Test {
       setenv("TERM", "xterm-256color", 1);
       for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
       if (chdir(dir_.c_str()) != 0) _exit(126);
-      const std::string binary = support::RuroviBinary();
-      if (asJob) {
-        if (jobOption != nullptr) {
-          execl(JOB_SHELL, JOB_SHELL, jobOption, binary.c_str(), static_cast<char*>(nullptr));
-        } else {
-          execl(JOB_SHELL, JOB_SHELL, binary.c_str(), static_cast<char*>(nullptr));
-        }
-      } else {
-        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
-      }
-      _exit(127);
+      support::Exec(command);
     }
     fcntl(master_, F_SETFL, O_NONBLOCK);
     if (!asJob) {
@@ -310,7 +315,10 @@ class PtyTerminal : public testing::Test {
 // The same, started with the pseudo-terminal's usual settings.
 class HeldTerminal : public PtyTerminal {
  protected:
-  void SetUp() override { Launch(false); }
+  void SetUp() override {
+    PtyTerminal::SetUp();
+    if (!IsSkipped()) Launch(false);
+  }
 };
 
 const std::string kMenuPrompt = "QUALE <1,2,3,0> ?";
@@ -409,7 +417,10 @@ TEST_F(HeldTerminal, AnEndSignalDuringABlockedDraw) { EndsBySignalDuringABlocked
 
 class HeldJob : public HeldTerminal {
  protected:
-  void SetUp() override { Launch(true); }
+  void SetUp() override {
+    PtyTerminal::SetUp();
+    if (!IsSkipped()) Launch(true);
+  }
 };
 
 // The same as a job of a job-control shell, with SIGTERM, SIGHUP and SIGINT.
@@ -456,6 +467,8 @@ TEST_F(HeldJob, AStopDuringABlockedDraw) {
 class Latin1Terminal : public HeldTerminal {
  protected:
   void SetUp() override {
+    PtyTerminal::SetUp();
+    if (IsSkipped()) return;
     char pattern[] = "/tmp/rurovi-locale-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     locales_ = pattern;
@@ -616,7 +629,10 @@ TEST_F(HeldTerminal, AnswersAmidTypingAreNoKeys) {
 
 class HeldJobWithShell : public HeldTerminal {
  protected:
-  void SetUp() override { Launch(true, {}, "--left"); }
+  void SetUp() override {
+    PtyTerminal::SetUp();
+    if (!IsSkipped()) Launch(true, {}, "--left");
+  }
 };
 
 // "0" typed before the terminal has answered: the end waits a little for the
