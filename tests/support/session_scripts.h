@@ -1,7 +1,10 @@
-// The scripted sessions of the parity tests: a seeded generator of the bytes
-// that a user types into the calculator, the same on every platform.
+// Scripted sessions for the tests that pipe the same answers through two
+// builds of the program (the Windows program under wine, a build for another
+// processor under qemu) and compare what each gives: a seeded generator, so
+// that every run and every build sees the same scripts.
 #pragma once
 
+#include <cstddef>
 #include <random>
 #include <string>
 

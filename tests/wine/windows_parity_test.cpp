@@ -4,17 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdint>
 #include <cstdio>
-#include <mutex>
 #include <optional>
-#include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/process.h"
-#include "support/session_scripts.h"
+#include "support/session_parity.h"
 #include "wine/wine_support.h"
 
 namespace {
@@ -23,97 +19,41 @@ constexpr int kSessions = 2400;
 constexpr unsigned kSeed = 20261225;
 constexpr int kThreads = 4;
 
-struct Outcome {
-  std::string out;
-  std::string err;
-  int status = -1;
-  std::string failure;  // empty when the run ended normally
-};
-
-Outcome Through(const std::vector<std::string>& command, const std::vector<std::string>& environment,
-                const std::string& script, support::InputKind inputKind) {
-  support::RunOptions options;
-  options.input = script;
-  options.inputKind = inputKind;
-  options.environment = environment;
-  options.timeout = std::chrono::milliseconds(60000);
-  const support::RunResult result = support::Run(command, options);
-  Outcome outcome;
-  outcome.out = result.out;
-  outcome.status = result.exitCode;
-  if (!result.exited()) outcome.failure = "did not end normally";
-  outcome.err = result.err;
-  return outcome;
-}
-
 TEST(WindowsParity, ScriptedSessionsGiveTheLinuxBytesAndStatuses) {
   const std::string missing = wine::Missing();
   if (!missing.empty()) GTEST_SKIP() << missing;
   std::string why;
   ASSERT_TRUE(wine::Prepare(&why)) << why;
 
-  std::vector<std::string> scripts;
-  support::ScriptMaker maker(kSeed);
-  for (int i = 0; i < kSessions; ++i) scripts.push_back(maker.Session());
-
-  std::atomic<int> next{0};
-  std::atomic<int> differences{0};
   std::atomic<int> wineRestarts{0};
-  std::mutex reportLock;
-  std::vector<std::string> reports;
-  std::vector<int> statuses(256, 0);
-  auto work = [&] {
-    for (int i = next++; i < kSessions; i = next++) {
-      const std::string& script = scripts[static_cast<std::size_t>(i)];
-      // One session in five reads a file, the others a pipe.
-      const support::InputKind kind = i % 5 == 0 ? support::InputKind::File : support::InputKind::Pipe;
-      const Outcome onLinux = Through({support::RuroviBinary()}, {}, script, kind);
-      Outcome onWindows = Through(wine::Command(), wine::Environment(), script, kind);
-      // Now and then, on a loaded machine, wine fails to start a program at
-      // all: status 1 and not a byte written, which the program itself never
-      // gives for a session. Such a start is made again, and counted.
-      for (int again = 0;
-           again < 3 && onWindows.status == 1 && onWindows.out.empty() && onWindows.err.empty(); ++again) {
-        ++wineRestarts;
-        onWindows = Through(wine::Command(), wine::Environment(), script, kind);
-      }
-      const std::lock_guard<std::mutex> guard(reportLock);
-      if (onLinux.status >= 0 && onLinux.status < 256) ++statuses[static_cast<std::size_t>(onLinux.status)];
-      if (onLinux.out == onWindows.out && onLinux.err == onWindows.err &&
-          onLinux.status == onWindows.status && onLinux.failure.empty() && onWindows.failure.empty()) {
-        continue;
-      }
-      ++differences;
-      if (reports.size() < 5) {
-        reports.push_back(
-            "session " + std::to_string(i) + ": input " + support::Visible(script) +
-            (kind == support::InputKind::File ? " (a file)" : "") + "\n  Linux status " +
-            std::to_string(onLinux.status) + " " + onLinux.failure + ": " + support::Visible(onLinux.out) +
-            "\n  Windows status " + std::to_string(onWindows.status) + " " + onWindows.failure + ": " +
-            support::Visible(onWindows.out) + "\n  standard errors: " + support::Visible(onLinux.err) +
-            " / " + support::Visible(onWindows.err));
-      }
-    }
+  const support::SessionRunner onLinux = [](const std::string& script, support::InputKind kind) {
+    return support::RunSession({support::RuroviBinary()}, {}, script, kind);
   };
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) threads.emplace_back(work);
-  for (std::thread& thread : threads) thread.join();
+  const support::SessionRunner onWindows = [&](const std::string& script, support::InputKind kind) {
+    support::SessionOutcome outcome = support::RunSession(wine::Command(), wine::Environment(), script, kind);
+    // Now and then, on a loaded machine, wine fails to start a program at
+    // all: status 1 and not a byte written, which the program itself never
+    // gives for a session. Such a start is made again, and counted.
+    for (int again = 0; again < 3 && outcome.status == 1 && outcome.out.empty() && outcome.err.empty();
+         ++again) {
+      ++wineRestarts;
+      outcome = support::RunSession(wine::Command(), wine::Environment(), script, kind);
+    }
+    return outcome;
+  };
+  const support::ParityResult result =
+      support::CompareSessions(kSeed, kSessions, kThreads, "Linux", onLinux, "Windows", onWindows);
 
   std::printf("%d sessions, %d of them started again under wine\n", kSessions, wineRestarts.load());
-  for (const std::string& report : reports) ADD_FAILURE() << report;
-  EXPECT_EQ(differences, 0) << "of " << kSessions << " sessions";
+  for (const std::string& report : result.reports) ADD_FAILURE() << report;
+  EXPECT_EQ(result.differences, 0) << "of " << kSessions << " sessions";
 
   // The sessions reach every kind of end: the choice 0 or the end of input
   // at the continue prompt, the end of input at a prompt, an interrupt and
   // an error report.
-  std::string seen;
-  for (int status = 0; status < 256; ++status) {
-    if (statuses[static_cast<std::size_t>(status)] > 0) {
-      seen += " " + std::to_string(status) + ":" + std::to_string(statuses[static_cast<std::size_t>(status)]);
-    }
-  }
   for (int status : {0, 62, 130, 6}) {
-    EXPECT_GT(statuses[static_cast<std::size_t>(status)], 20) << "status " << status << "; seen" << seen;
+    EXPECT_GT(result.statuses[static_cast<std::size_t>(status)], 20)
+        << "status " << status << "; seen" << result.Seen();
   }
 }
 
