@@ -12,7 +12,12 @@ void RemoveSignalEvents() {}
 
 void WaitForSignal(int milliseconds) { emscripten_sleep(static_cast<unsigned>(milliseconds)); }
 
+// The widget never hangs up: nothing calls this on the page.
+void RecordHangUp() {}
+
 bool EndOrStopPending() { return false; }
+
+int PendingEndSignal() { return 0; }
 
 SignalEvents TakeSignalEvents() {
   SignalEvents events;

@@ -20,6 +20,12 @@ bool TakeRawMode() { return true; }
 
 void ResetTerminalMode() { away = false; }
 
+// A read of the page's keys waits for one: it never gives nothing.
+bool ReadsRawKeys() { return false; }
+
+// The page's terminal is the program's alone.
+void CheckForeground() {}
+
 bool TerminalAway() { return away; }
 void SetTerminalAway(bool value) { away = value; }
 
