@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/coil_kinds.h"
+#include "cli/result_fields.h"
 #include "support/process.h"
 
 namespace {
@@ -27,8 +29,9 @@ using support::RunResult;
 const std::string kUsage =
     "Usage: rurovi [-h | --help] [-V | --version]\n"
     "       rurovi calc KIND [--inductance UH] [--diameter CM] [--length CM]\n"
-    "                        [--wire MM] [--format text|csv|json]\n"
-    "       rurovi calc --batch FILE [--format csv|json]\n";
+    "                        [--wire MM] [--turns N] [--format text|csv|json]\n"
+    "                        [--csv-separator ,|;]\n"
+    "       rurovi calc --batch FILE [--format csv|json] [--csv-separator ,|;]\n";
 
 const std::string kHeader =
     "row,kind,inductance_uH,diameter_cm,length_cm,wire_mm,turns,wire_diameter_mm,winding_length_mm,"
@@ -44,6 +47,15 @@ RunResult Calc(const std::vector<std::string>& arguments, const std::string& inp
   options.input = input;
   options.outputKind = output;
   return support::Run(argv, options);
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(text.substr(at, end - at));
+  }
+  return lines;
 }
 
 std::string FourDigits(double value) {
@@ -130,13 +142,13 @@ TEST(CalcOutput, EachFormatOfOneCalculation) {
        "\"wire_mm\":0.5,\"turns\":69,\"wire_diameter_mm\":null,\"winding_length_mm\":10,\"full_layers\":3,"
        "\"wire_length_m\":4.717,\"resistance_ohm\":0.4142,\"error_number\":null,\"error\":null}\n"},
       // The inputs as read: blanks ignored, hex, single precision; 12345678 as the screen
-      // shows it. With no wire left (0), no resistance.
+      // shows it. With no wire left (0), no winding: no wire figures.
       {{"multilayer", "--inductance", "1 000", "--diameter", "&H2", "--length", "3", "--wire", ".3"},
        "csv",
        kHeader + ",multilayer,1000,2,3,0.3,311,,29.7,3,20.47,4.994,,\n"},
       {{"shape1", "--inductance", "12345678", "--diameter", "1D-3"},
        "csv",
-       kHeader + ",shape1,1.234568E+07,0.001,,,1356284,0,,,42.61,,,\n"},
+       kHeader + ",shape1,1.234568E+07,0.001,,,1356284,0,,,,,,\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments = c.arguments;
@@ -257,10 +269,20 @@ TEST(CalcOutput, HelpTellsKindsFieldsAndStatuses) {
   ASSERT_TRUE(help.exited()) << help;
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.out.substr(0, kUsage.size()), kUsage);
-  for (const char* part : {"shape1", "shape2", "shape3", "multilayer", "short", "--batch", "--name=VALUE",
-                           "json", "wire_length_m", "resistance_ohm", "20 C", "66", "5, 6, 9, 11"}) {
+  for (const char* part : {"--batch", "--NAME=VALUE", "json", "20 C", "66", "5, 6, 9, 11", "awg", "swg"}) {
     EXPECT_NE(help.out.find(part), std::string::npos) << part << " missing from\n" << help.out;
   }
+  // Every kind and every field, each at the start of its line.
+  for (int i = 0; i < kCoilKindCount; ++i) {
+    EXPECT_NE(help.out.find(std::string("\n  ") + kCoilKinds[i].name + " "), std::string::npos)
+        << kCoilKinds[i].name;
+  }
+  for (int i = 0; i < kResultFieldCount; ++i) {
+    EXPECT_NE(help.out.find(std::string("\n  ") + kResultFields[i].name + " "), std::string::npos)
+        << kResultFields[i].name;
+  }
+  // No line passes 79 columns.
+  for (const std::string& line : SplitLines(help.out)) EXPECT_LE(line.size(), 79u) << line;
 }
 
 TEST(CalcErrors, UnwritableResultsFail) {
@@ -306,7 +328,7 @@ TEST(CalcBatch, BadRowsAndRunTimeErrorsGoOn) {
                          "9,short,,,,,,,,,,,,\"inductance: '1,5' is not a number\"\n"
                          "10,multilayer,1000,2,3,0,,,,,,,11,Divisione per zero\n"
                          "11,,,,,,,,,,,,,a quoted cell is not closed\n"
-                         "12, shape2 ,10,1,,,50,0.4,,,1.634,0.2241,,\n"
+                         "12,shape2,10,1,,,50,0.4,,,1.634,0.2241,,\n"
                          "13,shape2,,,,,,,,,,,,inductance: '1E39' overflows (Overflow)\n"
                          "14,shape2,,,,,,,,,,,,\"inductance: '1\"\"5' is not a number\"\n");
   const RunResult json = Calc({"--batch", "-", "--format", "json"}, kBatchHeader +
@@ -365,7 +387,8 @@ TEST(CalcBatch, ReadsTheFilesForm) {
   std::filesystem::remove_all(dir);
   // A header is needed before the rows.
   for (const std::string& bad : {std::string(""), std::string("# only a comment\n"),
-                                 std::string("kind,inductance,diameter,length\nshape1,10,1,\n")}) {
+                                 std::string("kind,inductance,diameter,length,wires\nshape1,10,1,,\n"),
+                                 std::string("inductance,diameter\n10,1\n")}) {
     const RunResult refused = Calc({"--batch", "-"}, bad);
     EXPECT_EQ(refused.exitCode, 2) << bad;
     EXPECT_EQ(refused.out, "");

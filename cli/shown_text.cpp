@@ -1,4 +1,4 @@
-#include "coils/shown_text.h"
+#include "cli/shown_text.h"
 
 #include <cstddef>
 

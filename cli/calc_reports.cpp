@@ -1,17 +1,17 @@
-#include "coils/calc_reports.h"
+#include "cli/calc_reports.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "coils/shown_text.h"
-#include "coils/usage_text.h"
+#include "cli/shown_text.h"
+#include "cli/usage_text.h"
 #include "console/code_page.h"
 #include "console/run_time_error.h"
 #include "console/standard_streams.h"
 
 // A refused command line: the message and the usage on the standard error.
 int Refuse(const std::string& message) {
-  WriteAllBytes(kStandardError, "rurovi: " + message + "\n" + std::string(kUsage));
+  WriteAllBytes(kStandardError, "rurovi: " + message + "\n" + UsageText());
   return kUsageStatus;
 }
 
@@ -35,4 +35,9 @@ int Unwritable() {
   WriteAllBytes(kStandardError,
                 std::string("rurovi: cannot write the results: ") + std::strerror(error) + "\n");
   return kUnwritableStatus;
+}
+
+int OutOfMemory() {
+  WriteAllBytes(kStandardError, "rurovi: out of memory (" + MessageOf(kOutOfMemoryStatus) + ")\n");
+  return kOutOfMemoryStatus;
 }

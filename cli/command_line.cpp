@@ -1,13 +1,13 @@
-#include "coils/command_line.h"
+#include "cli/command_line.h"
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "coils/calc_command.h"
-#include "coils/shown_text.h"
-#include "coils/usage_text.h"
+#include "cli/calc_command.h"
+#include "cli/shown_text.h"
+#include "cli/usage_text.h"
 #include "console/standard_streams.h"
 
 namespace {
@@ -25,7 +25,7 @@ int Answer(std::string_view text) {
 }  // namespace
 
 std::optional<int> AnswerCommandLine(int argc, const char* const* argv) {
-  const std::string help = std::string(kUsage) + std::string(kHelp);
+  const std::string help = HelpText();
   std::string_view answer;
   // A lone "--" first ends the options, as POSIX utilities take it.
   int first = 1;
@@ -42,7 +42,7 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv) {
     } else if (!optionsEnded && (argument == "--version" || argument == "-V")) {
       if (answer.empty()) answer = "rurovi " RUROVI_VERSION "\n";
     } else {
-      const std::string report = "rurovi: unknown argument '" + Shown(argument) + "'\n" + std::string(kUsage);
+      const std::string report = "rurovi: unknown argument '" + Shown(argument) + "'\n" + UsageText();
       WriteAllBytes(kStandardError, report);
       return 2;
     }
