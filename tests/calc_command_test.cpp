@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -404,19 +405,12 @@ struct BatchRun {
   long lines = 0;
 };
 
-BatchRun RunBatchOf(long rows, const std::string& dir) {
-  const std::string in = dir + "/in.csv", out = dir + "/out.csv";
-  {
-    std::ofstream file(in);
-    file << kBatchHeader;
-    const char* const kRows[] = {"shape1,10,1,,\n", "shape3,10,1,3,\n", "multilayer,1000,2,3,0.5\n",
-                                 "short,100,2,1.24,0.5\n", "shape3,10,1,0.4,\n"};
-    for (long row = 0; row < rows; ++row) file << kRows[row % 5];
-  }
+BatchRun RunBatchFrom(const std::string& in, const std::string& dir) {
+  const std::string out = dir + "/out.csv";
   BatchRun run;
   const pid_t pid = fork();
   if (pid == 0) {
-    const int input = open(in.c_str(), O_RDONLY);
+    const int input = open(in.c_str(), O_RDONLY);  // /dev/zero too
     const int output = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(input, 0);
     dup2(output, 1);
@@ -438,6 +432,18 @@ BatchRun RunBatchOf(long rows, const std::string& dir) {
   return run;
 }
 
+BatchRun RunBatchOf(long rows, const std::string& dir) {
+  const std::string in = dir + "/in.csv";
+  {
+    std::ofstream file(in);
+    file << kBatchHeader;
+    const char* const kRows[] = {"shape1,10,1,,\n", "shape3,10,1,3,\n", "multilayer,1000,2,3,0.5\n",
+                                 "short,100,2,1.24,0.5\n", "shape3,10,1,0.4,\n"};
+    for (long row = 0; row < rows; ++row) file << kRows[row % 5];
+  }
+  return RunBatchFrom(in, dir);
+}
+
 // The rows are read and written one at a time: a million rows take no more
 // memory than a thousand.
 TEST(CalcBatch, AMillionRowsInFlatMemory) {
@@ -453,6 +459,135 @@ TEST(CalcBatch, AMillionRowsInFlatMemory) {
   ASSERT_GT(small.peakKilobytes, 0);
   EXPECT_LT(large.peakKilobytes, small.peakKilobytes + 512)
       << "a thousand rows: " << small.peakKilobytes << " kB, a million: " << large.peakKilobytes << " kB";
+}
+
+// A line too long is a row error that names its line and quotes only its
+// start; it is read to its end, never kept: a 100 MB line, or the endless
+// line of /dev/zero, takes no more memory than a short file.
+TEST(CalcBatch, LinesTooLongAreRowErrorsInFlatMemory) {
+  const std::string row = "shape1,10,1,,\n";
+  const std::string longest = "shape1,10,1,," + std::string(4096 - 13, ' ');
+  const RunResult result =
+      Calc({"--batch", "-"}, kBatchHeader + std::string(5000, '\0') + "\n" + row + longest + "\r\n" +
+                                 longest + "x\n" + "shape1,10,1,,\t" + std::string(5000, ' ') + "\n" + row);
+  ASSERT_TRUE(result.exited()) << result;
+  EXPECT_EQ(result.exitCode, 2);
+  const std::string result39 = "shape1,10,1,,,39,0.26,,,1.257,0.4082,,\n";
+  std::string nuls;
+  for (int i = 0; i < 32; ++i) nuls += "\\x00";
+  EXPECT_EQ(
+      result.out,
+      kHeader + "2,,,,,,,,,,,,,the line is longer than 4096 bytes: '" + nuls + "'...\n" + "3," + result39 +
+          "4," + result39 +
+          "5,,,,,,,,,,,,,\"the line is longer than 4096 bytes: 'shape1,10,1,,                   '...\"\n" +
+          "6,,,,,,,,,,,,,\"the line is longer than 4096 bytes: 'shape1,10,1,,\\x09                  "
+          "'...\"\n" +
+          "7," + result39);
+  // A header too long is refused as a header.
+  const RunResult header = Calc({"--batch", "-"}, "kind," + std::string(5000, 'k') + "\n" + row);
+  EXPECT_EQ(header.exitCode, 2);
+  EXPECT_EQ(header.out, "");
+  EXPECT_EQ(header.err.substr(0, header.err.find('\n')),
+            "rurovi: '-' line 1: the line is longer than 4096 bytes: 'kind," + std::string(27, 'k') + "'...");
+
+  char pattern[] = "/tmp/rurovi-long-XXXXXX";
+  const std::string dir = mkdtemp(pattern);
+  const BatchRun small = RunBatchOf(1000, dir);
+  {
+    std::ofstream file(dir + "/in.csv");
+    file << kBatchHeader << std::string(100 << 20, 'A') << "\n" << row;
+  }
+  const BatchRun large = RunBatchFrom(dir + "/in.csv", dir);
+  EXPECT_EQ(large.status, 2);
+  EXPECT_EQ(large.lines, 3);
+  EXPECT_LT(large.peakKilobytes, small.peakKilobytes + 512)
+      << "a thousand rows: " << small.peakKilobytes << " kB, a line of 100 MB: " << large.peakKilobytes
+      << " kB";
+
+  // /dev/zero: watched until it has read 300 MB, then ended.
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int output = open("/dev/null", O_WRONLY);
+    dup2(output, 1);
+    const std::string binary = support::RuroviBinary();
+    execl(binary.c_str(), binary.c_str(), "calc", "--batch", "/dev/zero", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  long readBytes = 0, peak = 0;
+  for (int look = 0; look < 600000 && readBytes < (300L << 20); ++look) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    for (std::string name; io >> name;) {
+      long value = 0;
+      io >> value;
+      if (name == "rchar:") readBytes = value;
+    }
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("VmHWM:")) peak = std::atol(line.c_str() + 6);
+    }
+    if (readBytes < (300L << 20)) usleep(1000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  std::filesystem::remove_all(dir);
+  ASSERT_GE(readBytes, 300L << 20) << "rurovi read only " << readBytes << " bytes of /dev/zero";
+  EXPECT_LT(peak, small.peakKilobytes + 512) << "after 300 MB of /dev/zero: " << peak << " kB";
+}
+
+// What a spreadsheet writes: a byte-order mark, blanks and tabs around cells,
+// ';' between cells with decimal commas; and an output read back as input.
+TEST(CalcBatch, ReadsWhatSpreadsheetsWrite) {
+  const RunResult marked = Calc({"--batch", "-"}, "\xEF\xBB\xBF" + kBatchHeader + " shape1\t, 10 ,\t1,, \n");
+  EXPECT_EQ(marked.exitCode, 0) << marked.err;
+  EXPECT_EQ(marked.out, kHeader + "2,shape1,10,1,,,39,0.26,,,1.257,0.4082,,\n");
+  // Only before the header: elsewhere it is a cell's text.
+  const RunResult late = Calc({"--batch", "-"}, kBatchHeader + "\xEF\xBB\xBFshape1,10,1,,\n");
+  EXPECT_EQ(late.exitCode, 2);
+  EXPECT_NE(late.out.find("unknown kind '\xEF\xBB\xBFshape1'"), std::string::npos) << late.out;
+
+  const std::string semicolons =
+      "kind;inductance;diameter;length;wire\r\nshort;100;2;1;0,5\r\nshape3;10;1;\"2,0\";\r\n";
+  const RunResult comma = Calc({"--batch", "-"}, semicolons);
+  EXPECT_EQ(comma.exitCode, 0) << comma.err;
+  EXPECT_EQ(comma.out, kHeader + "2,short,100,2,1,0.5,69,,10,3,4.717,0.4142,,\n" +
+                           "3,shape3,10,1,2,,50,0.4,,,1.634,0.2241,,\n");
+  std::string semicolonHeader = kHeader;
+  for (char& c : semicolonHeader) {
+    if (c == ',') c = ';';
+  }
+  const RunResult written = Calc({"--batch", "-", "--csv-separator", ";"}, semicolons + "bogus;1;2;3;4\n");
+  EXPECT_EQ(written.out, semicolonHeader + "2;short;100;2;1;0,5;69;;10;3;4,717;0,4142;;\n" +
+                             "3;shape3;10;1;2;;50;0,4;;;1,634;0,2241;;\n" +
+                             "4;bogus;;;;;;;;;;;;unknown kind 'bogus'\n");
+  const RunResult one = Calc({"short", "--inductance", "100", "--diameter", "2", "--length", "1", "--wire",
+                              "0.5", "--format=csv", "--csv-separator=;"});
+  EXPECT_EQ(one.out, semicolonHeader + ";short;100;2;1;0,5;69;;10;3;4,717;0,4142;;\n");
+  // Read back: the output's columns, in either form, give the same results.
+  const RunResult again = Calc({"--batch", "-"}, written.out);
+  EXPECT_EQ(again.exitCode, 2) << again.err;
+  EXPECT_EQ(again.out, comma.out + "4,bogus,,,,,,,,,,,,unknown kind 'bogus'\n");
+  EXPECT_EQ(Calc({"--batch", "-"}, comma.out).out, comma.out);
+  // A header that names a column twice or none that calc knows, or no kind.
+  for (const auto& [header, message] : std::vector<std::pair<std::string, std::string>>{
+           {"kind,inductance,inductance_uH,diameter\n", "column 'inductance_uH' given twice"},
+           {"kind,inductance,diameter,colour\n",
+            "unknown column 'colour' (a header such as kind,inductance,diameter,length,wire)"},
+           {"inductance,diameter\n",
+            "no kind column (a header such as kind,inductance,diameter,length,wire)"}}) {
+    const RunResult refused = Calc({"--batch", "-"}, header + "shape1,10,1,,\n");
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "rurovi: '-' line 1: " + message + "\n" + kUsage);
+  }
+  for (const auto& [arguments, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--batch", "-", "--csv-separator", "\t"}, "unknown csv separator '\\x09' (, or ;)"},
+           {{"--batch", "-", "--format", "json", "--csv-separator", ";"},
+            "--csv-separator is for the csv format"},
+       }) {
+    const RunResult refused = Calc(arguments, kBatchHeader);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.err, "rurovi: " + message + "\n" + kUsage);
+  }
 }
 
 }  // namespace
