@@ -19,6 +19,7 @@
 
 #include "cli/coil_kinds.h"
 #include "cli/result_fields.h"
+#include "cli/result_formats.h"
 #include "support/process.h"
 
 namespace {
@@ -282,8 +283,15 @@ TEST(CalcOutput, HelpTellsKindsFieldsAndStatuses) {
     EXPECT_NE(help.out.find(std::string("\n  ") + kResultFields[i].name + " "), std::string::npos)
         << kResultFields[i].name;
   }
+  // The manual shows the same header, in parts.
+  std::ifstream manual(std::filesystem::path(support::RuroviBinary()).parent_path() / "rurovi.1");
+  std::string shown, line;
+  while (std::getline(manual, line) && !line.starts_with(".B row,")) {
+  }
+  for (; line.starts_with(".B "); std::getline(manual, line)) shown += line.substr(3);
+  EXPECT_EQ(shown + "\n", CsvHeader(','));
   // No line passes 79 columns.
-  for (const std::string& line : SplitLines(help.out)) EXPECT_LE(line.size(), 79u) << line;
+  for (const std::string& helpLine : SplitLines(help.out)) EXPECT_LE(helpLine.size(), 79u) << helpLine;
 }
 
 TEST(CalcErrors, UnwritableResultsFail) {
