@@ -3,8 +3,11 @@
 
 #include "cli/command_line.h"
 #include "coils/program.h"
+#include "console/standard_streams.h"
 
 int main(int argc, char** argv) {
+  // A write that fails is reported, by the command line's answers too.
+  PrepareStandardStreams();
   // The command line is answered before the terminal is touched.
   if (const std::optional<int> status = AnswerCommandLine(argc, argv)) return *status;
   return RunProgram();

@@ -10,6 +10,7 @@
 #include "cli/calc_reports.h"
 #include "cli/coil_kinds.h"
 #include "cli/shown_text.h"
+#include "console/exit_status.h"
 #include "console/run_time_error.h"
 #include "console/standard_streams.h"
 
@@ -27,7 +28,7 @@ struct Batch {
   std::string out;
   std::vector<std::string> cells;
   CoilResults results;
-  int status = 0;
+  int status = kExitSuccess;
   bool headerRead = false;
 };
 
@@ -43,7 +44,7 @@ bool IsSkipped(std::string_view line) {
 }
 
 void Failed(Batch& b, int status) {
-  if (b.status == 0) b.status = status;
+  if (b.status == kExitSuccess) b.status = status;
 }
 
 // A row refused before it is computed.
@@ -54,7 +55,7 @@ void BadRow(Batch& b, std::string_view kind, const std::string& message) {
   record.row = b.reader.lineNumber;
   record.error = message;
   AppendRecord(b.out, b.form, record);
-  Failed(b, kUsageStatus);
+  Failed(b, kExitUsage);
 }
 
 // A value cell as the entry syntax reads it: with a decimal comma where the
@@ -107,7 +108,7 @@ void RunRow(Batch& b, std::string_view line) {
     message = MessageOf(error.number);
     record.errorNumber = error.number;
     record.error = message;
-    Failed(b, error.number);
+    Failed(b, ExitForError(error.number));
   }
   AppendRecord(b.out, b.form, record);
 }
@@ -120,7 +121,7 @@ std::string TooLong(const BatchLine& line) {
 
 int Unreadable(std::string_view name, int error) {
   WriteAllBytes(kStandardError, "rurovi: cannot read " + Quoted(name) + ": " + std::strerror(error) + "\n");
-  return kUnreadableStatus;
+  return kExitUnreadable;
 }
 
 // A UTF-8 byte-order mark, as a spreadsheet may write it before the header.

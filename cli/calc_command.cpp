@@ -10,6 +10,7 @@
 #include "cli/coil_kinds.h"
 #include "cli/result_formats.h"
 #include "cli/usage_text.h"
+#include "console/exit_status.h"
 #include "console/run_time_error.h"
 #include "console/standard_streams.h"
 
@@ -89,7 +90,7 @@ int RunOne(const CalcRequest& request, const OutputForm& form) {
   } catch (const RunTimeError& error) {
     WriteAllBytes(kStandardError,
                   "rurovi: error " + std::to_string(error.number) + ": " + MessageOf(error.number) + "\n");
-    return error.number;
+    return ExitForError(error.number);
   }
   std::string out;
   if (form.format == OutputFormat::Csv) out = CsvHeader(form.separator);
@@ -99,13 +100,13 @@ int RunOne(const CalcRequest& request, const OutputForm& form) {
   record.inputs = &inputs;
   record.results = &results;
   AppendRecord(out, form, record);
-  return WriteAllBytes(kStandardOutput, out) ? 0 : Unwritable();
+  return WriteAllBytes(kStandardOutput, out) ? kExitSuccess : Unwritable();
 }
 
 int RunRequest(int count, const char* const* arguments) {
   CalcRequest request;
   if (auto refused = Parse(count, arguments, request)) return Refuse(*refused);
-  if (request.help) return WriteAllBytes(kStandardOutput, CalcHelpText()) ? 0 : Unwritable();
+  if (request.help) return WriteAllBytes(kStandardOutput, CalcHelpText()) ? kExitSuccess : Unwritable();
   OutputForm form;
   form.format = request.batch ? OutputFormat::Csv : OutputFormat::Text;
   if (request.format) {

@@ -12,7 +12,7 @@
 // A refused command line: the message and the usage on the standard error.
 int Refuse(const std::string& message) {
   WriteAllBytes(kStandardError, "rurovi: " + message + "\n" + UsageText());
-  return kUsageStatus;
+  return kExitUsage;
 }
 
 std::string Quoted(std::string_view text) {
@@ -34,10 +34,10 @@ int Unwritable() {
   const int error = errno;
   WriteAllBytes(kStandardError,
                 std::string("rurovi: cannot write the results: ") + std::strerror(error) + "\n");
-  return kUnwritableStatus;
+  return kExitUnwritable;
 }
 
 int OutOfMemory() {
-  WriteAllBytes(kStandardError, "rurovi: out of memory (" + MessageOf(kOutOfMemoryStatus) + ")\n");
-  return kOutOfMemoryStatus;
+  WriteAllBytes(kStandardError, "rurovi: out of memory (" + MessageOf(kOutOfMemory) + ")\n");
+  return ExitForError(kOutOfMemory);
 }

@@ -8,6 +8,7 @@
 #include "cli/calc_command.h"
 #include "cli/shown_text.h"
 #include "cli/usage_text.h"
+#include "console/exit_status.h"
 #include "console/standard_streams.h"
 
 namespace {
@@ -15,11 +16,11 @@ namespace {
 // The help or the version on the standard output; a text that cannot be
 // written is a failure, reported on the standard error.
 int Answer(std::string_view text) {
-  if (WriteAllBytes(kStandardOutput, text)) return 0;
+  if (WriteAllBytes(kStandardOutput, text)) return kExitSuccess;
   const int error = errno;
   const std::string report = std::string("rurovi: cannot write the answer: ") + std::strerror(error) + "\n";
   WriteAllBytes(kStandardError, report);
-  return 1;
+  return kExitUnwritable;
 }
 
 }  // namespace
@@ -44,7 +45,7 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv) {
     } else {
       const std::string report = "rurovi: unknown argument '" + Shown(argument) + "'\n" + UsageText();
       WriteAllBytes(kStandardError, report);
-      return 2;
+      return kExitUsage;
     }
   }
   if (answer.empty()) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "coils/menus.h"
 #include "console/console_session.h"
+#include "console/exit_status.h"
 #include "console/run_time_error.h"
 
 namespace {
@@ -13,7 +14,7 @@ ProgramExit RunToTheEnd() {
   } catch (const ProgramExit& end) {
     return end;
   }
-  return ProgramExit{0};  // the choice "0"
+  return ProgramExit{kExitSuccess};  // the choice "0"
 }
 
 }  // namespace

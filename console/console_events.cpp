@@ -1,5 +1,6 @@
 #include "console/console_events.h"
 
+#include "console/exit_status.h"
 #include "console/renderer.h"
 #include "console/run_time_error.h"
 #include "console/signal_events.h"
@@ -29,7 +30,7 @@ void TakeTerminalAgain() {
 
 void HandleConsoleEvents() {
   const SignalEvents events = TakeSignalEvents();
-  if (events.endSignal != 0) throw ProgramExit{128 + events.endSignal, true};
+  if (events.endSignal != 0) throw ProgramExit{ExitForSignal(events.endSignal), true};
   if (events.stop) {
     GiveBackTerminal(GiveBack::AtCursor);
     SetTerminalAway(true);

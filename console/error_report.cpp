@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/code_page.h"
+#include "console/exit_status.h"
 #include "console/key_input.h"
 #include "console/renderer.h"
 #include "console/screen.h"
@@ -47,17 +48,17 @@ void ReportErrorAndEnd(const RunTimeError& error) {
   const std::string text = ReportText(error);
   if (!OutputAlive()) {
     ReportToStandardError(text);
-    throw ProgramExit{error.number};
+    throw ProgramExit{ExitForError(error.number)};
   }
   AdvanceLineOnScreenAndStream();
   WriteOnScreenAndStream(text);
   AdvanceLineOnScreenAndStream();
-  EndAfterError(error.number);
+  EndAfterError(ExitForError(error.number));
 }
 
 int ReportLostOutput(const RunTimeError& error) {
   ReportToStandardError(ReportText(error));
-  return error.number;
+  return ExitForError(error.number);
 }
 
 void EndAfterError(int status) {

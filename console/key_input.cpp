@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/console_events.h"
+#include "console/exit_status.h"
 #include "console/renderer.h"
 #include "console/run_time_error.h"
 #include "console/signal_events.h"
@@ -183,7 +184,7 @@ unsigned char WaitKey(CodePlace where) {
   MarkStatement(where);
   for (;;) {
     const KeyPress press = ReadKey();
-    if (press.endOfInput) throw ProgramExit{0};
+    if (press.endOfInput) throw ProgramExit{kExitSuccess};
     if (press.fromStream) return press.key.code;
     const int character = WaitKeyCharacter(press.key);
     if (character >= 0) return static_cast<unsigned char>(character);

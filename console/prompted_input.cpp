@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/error_report.h"
+#include "console/exit_status.h"
 #include "console/key_input.h"
 #include "console/line_editor.h"
 #include "console/number_entry.h"
@@ -45,15 +46,11 @@ bool ScanItems(std::string_view entry, std::span<const PromptTarget> targets,
   return true;
 }
 
-// An interrupted run ends with the status that a shell gives a run ended by
-// Ctrl+C (128 + SIGINT), so that a script can tell it from a finished one.
-constexpr int kInterruptStatus = 130;
-
 // The interrupt: "*Interruzione*" right after the entry, then the end.
 [[noreturn]] void Interrupt() {
   DiscardTypedKeys();
   WriteOnScreenAndStream("*Interruzione*");
-  EndAfterError(kInterruptStatus);
+  EndAfterError(kExitInterrupt);
 }
 
 }  // namespace

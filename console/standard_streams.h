@@ -11,8 +11,9 @@ inline constexpr int kStandardInput = 0;
 inline constexpr int kStandardOutput = 1;
 inline constexpr int kStandardError = 2;
 
-// Makes the standard streams carry bytes as they are: a closed pipe is a
-// failed write and not the end of the program; no line ends are translated.
+// Makes the standard streams carry bytes as they are: a closed pipe or a file
+// at its size limit is a failed write and not the end of the program; no line
+// ends are translated. Called first, before the command line is answered.
 void PrepareStandardStreams();
 
 // True when the descriptor is a terminal (on Windows: a console).

@@ -10,7 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 
-void PrepareStandardStreams() { std::signal(SIGPIPE, SIG_IGN); }
+void PrepareStandardStreams() {
+  // A closed pipe and a file grown to the size limit (ulimit -f) fail the
+  // write, which the program reports, instead of ending it by a signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
 bool IsTerminal(int fd) { return isatty(fd) == 1; }
 

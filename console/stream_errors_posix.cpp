@@ -8,7 +8,8 @@ int StreamErrorNumber(int errnoValue) {
   switch (errnoValue) {
     case EAGAIN: return kDeviceTimeout;
     case EIO: return kDeviceFault;
-    case ENOSPC: return kDiskFull;
+    case ENOSPC:
+    case EFBIG: return kDiskFull;  // a file at the size limit (ulimit -f) takes no more, as a full disk
     case EACCES:
     case EPERM:
     case EROFS: return kPermissionDenied;
