@@ -1,0 +1,30 @@
+#include "winding/winding_layout.h"
+
+#include <cmath>
+#include <limits>
+
+LayerPlan PlanOf(const WindingLayout& layout) {
+  const long long perLayer = layout.turnsPerLayer;
+  const long long layers = (layout.turns + perLayer - 1) / perLayer;
+  const double outer = layout.formerDiameterMm + 2 * static_cast<double>(layers) * layout.wireMm;
+  return {perLayer, layers, layout.turns - (layers - 1) * perLayer, outer, layout.pitchMm};
+}
+
+long long TurnsThatFit(double lengthCm, double wireMm) {
+  const double quotient = 10 * lengthCm / wireMm;
+  const double whole = std::floor(quotient), above = whole + 1;
+  const double turns = above - quotient <= 4 * std::numeric_limits<double>::epsilon() * above ? above : whole;
+  if (!(turns >= 0)) return 0;
+  // Beyond the range of the count, the most that it holds.
+  if (!(turns < 0x1p63)) return std::numeric_limits<long long>::max();
+  return static_cast<long long>(turns);
+}
+
+WindingLayout LayoutOfWinding(long long turns, double diameterCm, double wireMm,
+                              std::optional<double> lengthCm) {
+  const double formerMm = 10 * diameterCm;
+  if (!lengthCm) return {formerMm, wireMm, turns, turns, wireMm};
+  const long long fit = TurnsThatFit(*lengthCm, wireMm);
+  if (turns <= fit) return {formerMm, wireMm, turns, turns, 10 * *lengthCm / static_cast<double>(turns)};
+  return {formerMm, wireMm, turns, fit, wireMm};
+}
