@@ -92,9 +92,3 @@ bool SplitCells(std::string_view line, char separator, std::vector<std::string>&
     ++at;  // past the separator
   }
 }
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}

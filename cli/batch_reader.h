@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/value_reading.h"
+
 // The longest line that a batch file may hold, its line end not counted: a
 // row of a few values takes a small part of it.
 inline constexpr std::size_t kLongestLine = 4096;
@@ -37,6 +39,3 @@ bool NextLine(LineReader& reader, BatchLine& line);
 // cells are separated by `separator`, and a cell in double quotes may hold
 // separators and doubled quotes. False when a quoted cell is not closed.
 bool SplitCells(std::string_view line, char separator, std::vector<std::string>& cells);
-
-// `text` without the blanks and tabs around it.
-std::string_view Trimmed(std::string_view text);

@@ -59,5 +59,9 @@ std::optional<std::string> ReadInputs(const CoilKind& kind, const GivenInputs& g
     }
     inputs.given[at] = true;
   }
-  return std::nullopt;
+  if (kind.refuse == nullptr) return std::nullopt;
+  const std::optional<InputProblem> refused = kind.refuse(inputs);
+  if (!refused) return std::nullopt;
+  return NameOf(refused->input, given) + ": " + Quoted(*given.texts[static_cast<int>(refused->input)]) + " " +
+         refused->problem;
 }

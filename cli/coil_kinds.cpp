@@ -4,6 +4,7 @@
 
 #include "coils/calculation_statements.h"
 #include "console/number_format.h"
+#include "winding/wire_gauges.h"
 
 namespace {
 
@@ -105,17 +106,44 @@ void Short(const CoilInputs& inputs, CoilResults& r) {
   LayeredDone(r, written);
 }
 
+// A winding given: the turns of that wire on that former, in one layer
+// wound close, or over the length given.
+std::optional<InputProblem> RefusedWinding(const CoilInputs& in) {
+  const double diameter = in.values[static_cast<int>(CalcInput::Diameter)];
+  const double length = in.values[static_cast<int>(CalcInput::Length)];
+  if (!(diameter > 0)) return InputProblem{CalcInput::Diameter, "is not above 0"};
+  if (!(in.wireMm > 0)) return InputProblem{CalcInput::Wire, "is not above 0"};
+  if (!in.given[static_cast<int>(CalcInput::Length)]) return std::nullopt;
+  if (!(length > 0)) return InputProblem{CalcInput::Length, "is not above 0"};
+  if (TurnsThatFit(length, in.wireMm) < 1) {
+    return InputProblem{CalcInput::Wire, "is thicker than the length allows"};
+  }
+  return std::nullopt;
+}
+
+void GivenWinding(const CoilInputs& in, CoilResults& r) {
+  std::optional<double> length;
+  if (in.given[static_cast<int>(CalcInput::Length)]) length = in.values[static_cast<int>(CalcInput::Length)];
+  r.givenTurns = in.turns;
+  r.winding = LayoutOfWinding(in.turns, in.values[static_cast<int>(CalcInput::Diameter)], in.wireMm, length);
+}
+
 constexpr InputSet kAskedCoil = Bit(CalcInput::Inductance) | Bit(CalcInput::Diameter);
 constexpr InputSet kLayeredCoil = kAskedCoil | Bit(CalcInput::Length) | Bit(CalcInput::Wire);
 
 }  // namespace
 
 const CoilKind kCoilKinds[] = {
-    {"shape1", "single layer, as long as the diameter", kAskedCoil, 0, FixedRatio<kSameLengthShape>},
-    {"shape2", "single layer, twice as long as the diameter", kAskedCoil, 0, FixedRatio<kDoubleLengthShape>},
-    {"shape3", "single layer of a chosen length", kAskedCoil | Bit(CalcInput::Length), 0, ChosenLength},
-    {"multilayer", "multilayer coil", kLayeredCoil, 0, Multilayer},
-    {"short", "short coil of one or more layers", kLayeredCoil, 0, Short},
+    {"shape1", "single layer, as long as the diameter", kAskedCoil, 0, FixedRatio<kSameLengthShape>, nullptr},
+    {"shape2", "single layer, twice as long as the diameter", kAskedCoil, 0, FixedRatio<kDoubleLengthShape>,
+     nullptr},
+    {"shape3", "single layer of a chosen length", kAskedCoil | Bit(CalcInput::Length), 0, ChosenLength,
+     nullptr},
+    {"multilayer", "multilayer coil", kLayeredCoil, 0, Multilayer, nullptr},
+    {"short", "short coil of one or more layers", kLayeredCoil, 0, Short, nullptr},
+    {"winding", "the inductance of a winding given, wound close or over the length",
+     Bit(CalcInput::Turns) | Bit(CalcInput::Diameter) | Bit(CalcInput::Wire), Bit(CalcInput::Length),
+     GivenWinding, RefusedWinding},
 };
 const int kCoilKindCount = static_cast<int>(std::size(kCoilKinds));
 
@@ -139,7 +167,16 @@ void RunCalculation(const CoilKind& kind, const CoilInputs& inputs, CoilResults&
   results.state = CalcState{};
   results.lines.clear();
   results.turns = results.wireDiameter = results.windingLength = results.fullLayers = std::nullopt;
+  results.givenTurns = std::nullopt;
   results.winding = std::nullopt;
+  results.nearestAwg.clear();
+  results.nearestSwg.clear();
   kind.calculate(inputs, results);
-  results.figures = results.winding ? FiguresOf(*results.winding) : WindingFigures{};
+  std::optional<double> asked;
+  if (Has(kind.needs, CalcInput::Inductance)) asked = results.state.inductance;
+  results.figures = results.winding ? FiguresOf(*results.winding, asked) : WindingFigures{};
+  if (results.wireDiameter && *results.wireDiameter > 0 && std::isfinite(*results.wireDiameter)) {
+    results.nearestAwg = NearestAwg(*results.wireDiameter);
+    results.nearestSwg = NearestSwg(*results.wireDiameter);
+  }
 }

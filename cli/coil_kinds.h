@@ -22,8 +22,16 @@ struct CoilResults {
   std::optional<float> wireDiameter;     // mm, computed by a single-layer coil
   std::optional<float> windingLength;    // mm, as a coil of layers prints it
   std::optional<float> fullLayers;       // a coil of layers' count of full layers
+  std::optional<long long> givenTurns;   // the turns of a winding given
   std::optional<WindingLayout> winding;  // empty when the winding cannot exist
   WindingFigures figures;
+  std::string nearestAwg, nearestSwg;  // to the wire that a single-layer coil computes
+};
+
+// An input that a kind refuses for what it is, and why.
+struct InputProblem {
+  CalcInput input;
+  const char* problem;
 };
 
 struct CoilKind {
@@ -33,6 +41,8 @@ struct CoilKind {
   InputSet mayTake;
   // Runs the calculation on the inputs, raising a run-time error as its screen does.
   void (*calculate)(const CoilInputs& inputs, CoilResults& results);
+  // The inputs' values that the kind refuses, or null when it takes any.
+  std::optional<InputProblem> (*refuse)(const CoilInputs& inputs);
 };
 
 // Every kind, in the order of the help.

@@ -1,5 +1,7 @@
 #include "cli/result_formats.h"
 
+#include <algorithm>
+
 namespace {
 
 void AppendCsvText(std::string& out, std::string_view text, char separator) {
@@ -83,11 +85,11 @@ void AppendText(std::string& out, const ResultRecord& record) {
       if (field.textLine != line) continue;
       FieldValue value;
       field.fill(record, value);
-      if (value.type != FieldValue::Number) continue;
+      if (value.type == FieldValue::None) continue;
       out += shown ? ", " : " ";
       out += field.textBefore;
-      out += ' ';
-      out.append(value.number, value.length);
+      if (value.type == FieldValue::Number) out.append(value.number, value.length);
+      if (value.type == FieldValue::Text) out += value.text;
       out += field.textAfter;
       shown = true;
     }

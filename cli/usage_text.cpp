@@ -87,16 +87,19 @@ std::string CalcHelpText() {
   for (int i = 0; i < kCoilKindCount; ++i) {
     const CoilKind& kind = kCoilKinds[i];
     std::string first = "  " + std::string(kind.name);
-    first.resize(14, ' ');
-    first += kind.summary;
-    first += ':';
-    std::vector<std::string> inputs;
+    first.resize(13, ' ');
+    std::vector<std::string> inputs = Words(std::string(kind.summary) + ":");
+    int named = 0;
     for (int at = 0; at < kCalcInputs; ++at) {
       const auto input = static_cast<CalcInput>(at);
       if (Has(kind.needs, input)) inputs.emplace_back(InfoOf(input).option);
       if (Has(kind.mayTake, input)) inputs.push_back(std::string("[") + InfoOf(input).option + "]");
+      named += Has(kind.needs | kind.mayTake, input) ? 1 : 0;
     }
-    for (std::size_t item = 0; item + 1 < inputs.size(); ++item) inputs[item] += ',';
+    for (std::size_t item = inputs.size() - static_cast<std::size_t>(named); item + 1 < inputs.size();
+         ++item) {
+      inputs[item] += ',';
+    }
     AppendWrapped(help, first, inputs, 14);
   }
   help +=

@@ -1,9 +1,11 @@
 #include "cli/value_reading.h"
 
 #include <cmath>
+#include <string>
 
 #include "console/number_entry.h"
 #include "console/run_time_error.h"
+#include "winding/wire_gauges.h"
 
 ValueRead ReadValue(std::string_view text) {
   try {
@@ -32,7 +34,23 @@ TurnsRead ReadTurns(std::string_view text) {
 }
 
 WireRead ReadWire(std::string_view text) {
+  const std::string_view gauge = Trimmed(text);
+  if (gauge.size() > 3) {
+    std::string suffix(gauge.substr(gauge.size() - 3));
+    for (char& c : suffix) c = static_cast<char>(c | 0x20);
+    if (suffix == "awg" || suffix == "swg") {
+      const std::optional<double> millimetres = GaugeDiameterMm(gauge);
+      if (!millimetres) return {false, 0, 0, "is not a gauge that exists"};
+      return {true, static_cast<float>(*millimetres), *millimetres, nullptr};
+    }
+  }
   const ValueRead read = ReadValue(text);
   if (!read.read) return {false, 0, 0, read.problem};
   return {true, read.value, read.value, nullptr};
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
 }

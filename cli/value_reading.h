@@ -12,6 +12,9 @@ struct ValueRead {
 
 ValueRead ReadValue(std::string_view text);
 
+// `text` without the blanks and tabs around it.
+std::string_view Trimmed(std::string_view text);
+
 // A number of turns: a value that is a positive whole number.
 struct TurnsRead {
   bool read;

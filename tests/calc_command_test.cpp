@@ -37,7 +37,9 @@ const std::string kUsage =
 
 const std::string kHeader =
     "row,kind,inductance_uH,diameter_cm,length_cm,wire_mm,turns,wire_diameter_mm,winding_length_mm,"
-    "full_layers,wire_length_m,resistance_ohm,error_number,error\n";
+    "full_layers,wire_length_m,resistance_ohm,winding_inductance_uH,deviation_percent,turns_per_layer,layers,"
+    "last_layer_turns,outer_diameter_mm,pitch_mm,self_capacitance_pF,self_resonance_MHz,wire_awg,wire_swg,"
+    "error_number,error\n";
 
 const std::string kBatchHeader = "kind,inductance,diameter,length,wire\n";
 
@@ -132,25 +134,47 @@ TEST(CalcOutput, EachFormatOfOneCalculation) {
     std::string out;
   };
   const Case cases[] = {
-      {shape, "", "Totale spire  39 \nDiametro filo smaltato  .26  mm\n"},
-      {shape, "text", "Totale spire  39 \nDiametro filo smaltato  .26  mm\n"},
-      {shape, "csv", kHeader + ",shape1,10,1,,,39,0.26,,,1.257,0.4082,,\n"},
+      // The screen's lines, then the winding's.
+      {shape, "",
+       "Totale spire  39 \nDiametro filo smaltato  .26  mm\n"
+       " inductance of the winding 10.4688 uH, deviation 4.688 %\n"
+       " turns per layer 39, layers 1, last layer 39, outer diameter 10.52 mm, pitch 0.26 mm\n"
+       " wire 1.257 m, resistance 0.4082 ohm\n"
+       " self-capacitance 0.4749 pF, self-resonance 71.38 MHz\n"
+       " nearest gauges 30 AWG, 33 SWG\n"},
+      {shape, "text",
+       "Totale spire  39 \nDiametro filo smaltato  .26  mm\n"
+       " inductance of the winding 10.4688 uH, deviation 4.688 %\n"
+       " turns per layer 39, layers 1, last layer 39, outer diameter 10.52 mm, pitch 0.26 mm\n"
+       " wire 1.257 m, resistance 0.4082 ohm\n"
+       " self-capacitance 0.4749 pF, self-resonance 71.38 MHz\n"
+       " nearest gauges 30 AWG, 33 SWG\n"},
+      {shape, "csv",
+       kHeader +
+           ",shape1,10,1,,,39,0.26,,,1.257,0.4082,10.4688,4.688,39,1,39,10.52,0.26,0.4749,71.38,30,33,,\n"},
       {shortCoil, "text",
        " Numero di spire totali  69 \n Lunghezza consigliata  10  mm\n"
-       " Numero  3  strati da  20  spire + le restanti.\n"},
-      {shortCoil, "csv", kHeader + ",short,100,2,1,0.5,69,,10,3,4.717,0.4142,,\n"},
+       " Numero  3  strati da  20  spire + le restanti.\n"
+       " inductance of the winding 102.121 uH, deviation 2.121 %\n"
+       " turns per layer 20, layers 4, last layer 9, outer diameter 24 mm\n"
+       " wire 4.717 m, resistance 0.4142 ohm\n"},
+      {shortCoil, "csv",
+       kHeader + ",short,100,2,1,0.5,69,,10,3,4.717,0.4142,102.121,2.121,20,4,9,24,,,,,,,\n"},
       {shortCoil, "json",
        "{\"row\":null,\"kind\":\"short\",\"inductance_uH\":100,\"diameter_cm\":2,\"length_cm\":1,"
        "\"wire_mm\":0.5,\"turns\":69,\"wire_diameter_mm\":null,\"winding_length_mm\":10,\"full_layers\":3,"
-       "\"wire_length_m\":4.717,\"resistance_ohm\":0.4142,\"error_number\":null,\"error\":null}\n"},
+       "\"wire_length_m\":4.717,\"resistance_ohm\":0.4142,\"winding_inductance_uH\":102.121,"
+       "\"deviation_percent\":2.121,\"turns_per_layer\":20,\"layers\":4,\"last_layer_turns\":9,"
+       "\"outer_diameter_mm\":24,\"pitch_mm\":null,\"self_capacitance_pF\":null,\"self_resonance_MHz\":null,"
+       "\"wire_awg\":null,\"wire_swg\":null,\"error_number\":null,\"error\":null}\n"},
       // The inputs as read: blanks ignored, hex, single precision; 12345678 as the screen
       // shows it. With no wire left (0), no winding: no wire figures.
       {{"multilayer", "--inductance", "1 000", "--diameter", "&H2", "--length", "3", "--wire", ".3"},
        "csv",
-       kHeader + ",multilayer,1000,2,3,0.3,311,,29.7,3,20.47,4.994,,\n"},
+       kHeader + ",multilayer,1000,2,3,0.3,311,,29.7,3,20.47,4.994,1018.51,1.851,99,4,14,22.4,,,,,,,\n"},
       {{"shape1", "--inductance", "12345678", "--diameter", "1D-3"},
        "csv",
-       kHeader + ",shape1,1.234568E+07,0.001,,,1356284,0,,,,,,\n"},
+       kHeader + ",shape1,1.234568E+07,0.001,,,1356284,0,,,,,,,,,,,,,,,,,\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments = c.arguments;
@@ -218,10 +242,10 @@ TEST(CalcErrors, BadCommandLinesAreRefusedWithTheUsage) {
     std::string message;
   };
   const Case cases[] = {
-      {{}, "calc needs a KIND (shape1, shape2, shape3, multilayer or short)"},
-      {{"--inductance", "10"}, "calc needs a KIND (shape1, shape2, shape3, multilayer or short)"},
-      {with({"bogus"}, one), "unknown kind 'bogus' (shape1, shape2, shape3, multilayer or short)"},
-      {with({"SHAPE1"}, one), "unknown kind 'SHAPE1' (shape1, shape2, shape3, multilayer or short)"},
+      {{}, "calc needs a KIND (shape1, shape2, shape3, multilayer, short or winding)"},
+      {{"--inductance", "10"}, "calc needs a KIND (shape1, shape2, shape3, multilayer, short or winding)"},
+      {with({"bogus"}, one), "unknown kind 'bogus' (shape1, shape2, shape3, multilayer, short or winding)"},
+      {with({"SHAPE1"}, one), "unknown kind 'SHAPE1' (shape1, shape2, shape3, multilayer, short or winding)"},
       {{"shape1", "--inductance", "10"}, "shape1 needs --diameter"},
       {{"shape3", "--inductance", "10", "--diameter", "1"}, "shape3 needs --length"},
       {{"multilayer", "--inductance", "1", "--diameter", "1", "--length", "1"}, "multilayer needs --wire"},
@@ -263,7 +287,7 @@ TEST(CalcErrors, BadCommandLinesAreRefusedWithTheUsage) {
   // Options before the kind, and the kind after "--", are read all the same.
   const RunResult late = Calc({"--inductance", "10", "--diameter", "1", "--", "shape1"});
   EXPECT_EQ(late.exitCode, 0) << late.err;
-  EXPECT_EQ(late.out, "Totale spire  39 \nDiametro filo smaltato  .26  mm\n");
+  EXPECT_TRUE(late.out.starts_with("Totale spire  39 \nDiametro filo smaltato  .26  mm\n")) << late.out;
 }
 
 TEST(CalcOutput, HelpTellsKindsFieldsAndStatuses) {
@@ -326,20 +350,22 @@ TEST(CalcBatch, BadRowsAndRunTimeErrorsGoOn) {
   ASSERT_TRUE(csv.exited()) << csv;
   EXPECT_EQ(csv.exitCode, 2);
   EXPECT_EQ(csv.err, "");
-  EXPECT_EQ(csv.out, kHeader +
-                         "2,shape1,10,1,,,39,0.26,,,1.257,0.4082,,\n"
-                         "3,shape1,,,,,,,,,,,,shape1 takes no length\n"
-                         "4,shape3,,,,,,,,,,,,shape3 needs length\n"
-                         "5,bogus,,,,,,,,,,,,unknown kind 'bogus'\n"
-                         "6,shape1,,,,,,,,,,,,\"the row has 3 cells, not 5\"\n"
-                         "7,short,100,2,1,0.5,69,,10,3,4.717,0.4142,,\n"
-                         "8,short,,,,,,,,,,,,\"the row has 6 cells, not 5\"\n"
-                         "9,short,,,,,,,,,,,,\"inductance: '1,5' is not a number\"\n"
-                         "10,multilayer,1000,2,3,0,,,,,,,11,Divisione per zero\n"
-                         "11,,,,,,,,,,,,,a quoted cell is not closed\n"
-                         "12,shape2,10,1,,,50,0.4,,,1.634,0.2241,,\n"
-                         "13,shape2,,,,,,,,,,,,inductance: '1E39' overflows (Overflow)\n"
-                         "14,shape2,,,,,,,,,,,,\"inductance: '1\"\"5' is not a number\"\n");
+  EXPECT_EQ(
+      csv.out,
+      kHeader +
+          "2,shape1,10,1,,,39,0.26,,,1.257,0.4082,10.4688,4.688,39,1,39,10.52,0.26,0.4749,71.38,30,33,,\n"
+          "3,shape1,,,,,,,,,,,,,,,,,,,,,,,shape1 takes no length\n"
+          "4,shape3,,,,,,,,,,,,,,,,,,,,,,,shape3 needs length\n"
+          "5,bogus,,,,,,,,,,,,,,,,,,,,,,,unknown kind 'bogus'\n"
+          "6,shape1,,,,,,,,,,,,,,,,,,,,,,,\"the row has 3 cells, not 5\"\n"
+          "7,short,100,2,1,0.5,69,,10,3,4.717,0.4142,102.121,2.121,20,4,9,24,,,,,,,\n"
+          "8,short,,,,,,,,,,,,,,,,,,,,,,,\"the row has 6 cells, not 5\"\n"
+          "9,short,,,,,,,,,,,,,,,,,,,,,,,\"inductance: '1,5' is not a number\"\n"
+          "10,multilayer,1000,2,3,0,,,,,,,,,,,,,,,,,,11,Divisione per zero\n"
+          "11,,,,,,,,,,,,,,,,,,,,,,,,a quoted cell is not closed\n"
+          "12,shape2,10,1,,,50,0.4,,,1.634,0.2241,10.5484,5.484,50,1,50,10.8,0.4,0.5109,68.56,26,27,,\n"
+          "13,shape2,,,,,,,,,,,,,,,,,,,,,,,inductance: '1E39' overflows (Overflow)\n"
+          "14,shape2,,,,,,,,,,,,,,,,,,,,,,,\"inductance: '1\"\"5' is not a number\"\n");
   const RunResult json = Calc({"--batch", "-", "--format", "json"}, kBatchHeader +
                                                                         "shape3,10,1,0.4,\n"
                                                                         "bogus\x1b,1,1,1,1\n"
@@ -349,16 +375,28 @@ TEST(CalcBatch, BadRowsAndRunTimeErrorsGoOn) {
       json.out,
       "{\"row\":2,\"kind\":\"shape3\",\"inductance_uH\":10,\"diameter_cm\":1,\"length_cm\":0.4,"
       "\"wire_mm\":null,\"turns\":null,\"wire_diameter_mm\":null,\"winding_length_mm\":null,"
-      "\"full_layers\":null,\"wire_length_m\":null,\"resistance_ohm\":null,\"error_number\":9,"
+      "\"full_layers\":null,\"wire_length_m\":null,\"resistance_ohm\":null,\"winding_inductance_uH\":null,"
+      "\"deviation_percent\":null,"
+      "\"turns_per_layer\":null,\"layers\":null,\"last_layer_turns\":null,\"outer_diameter_mm\":null,"
+      "\"pitch_mm\":null,\"self_capacitance_pF\":null,\"self_resonance_MHz\":null,\"wire_awg\":null,"
+      "\"wire_swg\":null,\"error_number\":9,"
       "\"error\":\"Indice fuori limite\"}\n"
       "{\"row\":3,\"kind\":\"bogus\\\\x1B\",\"inductance_uH\":null,\"diameter_cm\":null,\"length_cm\":null,"
       "\"wire_mm\":null,\"turns\":null,\"wire_diameter_mm\":null,\"winding_length_mm\":null,"
-      "\"full_layers\":null,\"wire_length_m\":null,\"resistance_ohm\":null,\"error_number\":null,"
+      "\"full_layers\":null,\"wire_length_m\":null,\"resistance_ohm\":null,\"winding_inductance_uH\":null,"
+      "\"deviation_percent\":null,"
+      "\"turns_per_layer\":null,\"layers\":null,\"last_layer_turns\":null,\"outer_diameter_mm\":null,"
+      "\"pitch_mm\":null,\"self_capacitance_pF\":null,\"self_resonance_MHz\":null,\"wire_awg\":null,"
+      "\"wire_swg\":null,\"error_number\":null,"
       "\"error\":\"unknown kind 'bogus\\\\x1B'\"}\n"
       "{\"row\":4,\"kind\":\"shape1\",\"inductance_uH\":10,\"diameter_cm\":1,\"length_cm\":null,"
       "\"wire_mm\":null,\"turns\":39,\"wire_diameter_mm\":0.26,\"winding_length_mm\":null,"
-      "\"full_layers\":null,\"wire_length_m\":1.257,\"resistance_ohm\":0.4082,\"error_number\":null,"
-      "\"error\":null}\n");
+      "\"full_layers\":null,\"wire_length_m\":1.257,\"resistance_ohm\":0.4082,\"winding_inductance_uH\":10."
+      "4688,"
+      "\"deviation_percent\":4.688,\"turns_per_layer\":39,\"layers\":1,\"last_layer_turns\":39,"
+      "\"outer_diameter_mm\":10.52,\"pitch_mm\":0.26,\"self_capacitance_pF\":0.4749,\"self_resonance_MHz\":"
+      "71.38,"
+      "\"wire_awg\":\"30\",\"wire_swg\":\"33\",\"error_number\":null,\"error\":null}\n");
 }
 
 // Comment lines and blank lines are passed over but counted, CR LF is one
@@ -375,9 +413,11 @@ TEST(CalcBatch, ReadsTheFilesForm) {
   const RunResult result = Calc({"--batch", "-"}, input);
   ASSERT_TRUE(result.exited()) << result;
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.out, kHeader +
-                            "5,shape1,10,1,,,39,0.26,,,1.257,0.4082,,\n"
-                            "7,short,100,2,1,0.5,69,,10,3,4.717,0.4142,,\n");
+  EXPECT_EQ(
+      result.out,
+      kHeader +
+          "5,shape1,10,1,,,39,0.26,,,1.257,0.4082,10.4688,4.688,39,1,39,10.52,0.26,0.4749,71.38,30,33,,\n"
+          "7,short,100,2,1,0.5,69,,10,3,4.717,0.4142,102.121,2.121,20,4,9,24,,,,,,,\n");
   // From a file, as from the standard input.
   char pattern[] = "/tmp/rurovi-batch-XXXXXX";
   const std::string dir = mkdtemp(pattern);
@@ -480,17 +520,18 @@ TEST(CalcBatch, LinesTooLongAreRowErrorsInFlatMemory) {
                                  longest + "x\n" + "shape1,10,1,,\t" + std::string(5000, ' ') + "\n" + row);
   ASSERT_TRUE(result.exited()) << result;
   EXPECT_EQ(result.exitCode, 2);
-  const std::string result39 = "shape1,10,1,,,39,0.26,,,1.257,0.4082,,\n";
+  const std::string result39 =
+      "shape1,10,1,,,39,0.26,,,1.257,0.4082,10.4688,4.688,39,1,39,10.52,0.26,0.4749,71.38,30,33,,\n";
   std::string nuls;
   for (int i = 0; i < 32; ++i) nuls += "\\x00";
-  EXPECT_EQ(
-      result.out,
-      kHeader + "2,,,,,,,,,,,,,the line is longer than 4096 bytes: '" + nuls + "'...\n" + "3," + result39 +
-          "4," + result39 +
-          "5,,,,,,,,,,,,,\"the line is longer than 4096 bytes: 'shape1,10,1,,                   '...\"\n" +
-          "6,,,,,,,,,,,,,\"the line is longer than 4096 bytes: 'shape1,10,1,,\\x09                  "
-          "'...\"\n" +
-          "7," + result39);
+  EXPECT_EQ(result.out, kHeader + "2,,,,,,,,,,,,,,,,,,,,,,,,the line is longer than 4096 bytes: '" + nuls +
+                            "'...\n" + "3," + result39 + "4," + result39 +
+                            "5,,,,,,,,,,,,,,,,,,,,,,,,\"the line is longer than 4096 bytes: 'shape1,10,1,,   "
+                            "                '...\"\n" +
+                            "6,,,,,,,,,,,,,,,,,,,,,,,,\"the line is longer than 4096 bytes: "
+                            "'shape1,10,1,,\\x09                  "
+                            "'...\"\n" +
+                            "7," + result39);
   // A header too long is refused as a header.
   const RunResult header = Calc({"--batch", "-"}, "kind," + std::string(5000, 'k') + "\n" + row);
   EXPECT_EQ(header.exitCode, 2);
@@ -547,7 +588,10 @@ TEST(CalcBatch, LinesTooLongAreRowErrorsInFlatMemory) {
 TEST(CalcBatch, ReadsWhatSpreadsheetsWrite) {
   const RunResult marked = Calc({"--batch", "-"}, "\xEF\xBB\xBF" + kBatchHeader + " shape1\t, 10 ,\t1,, \n");
   EXPECT_EQ(marked.exitCode, 0) << marked.err;
-  EXPECT_EQ(marked.out, kHeader + "2,shape1,10,1,,,39,0.26,,,1.257,0.4082,,\n");
+  EXPECT_EQ(
+      marked.out,
+      kHeader +
+          "2,shape1,10,1,,,39,0.26,,,1.257,0.4082,10.4688,4.688,39,1,39,10.52,0.26,0.4749,71.38,30,33,,\n");
   // Only before the header: elsewhere it is a cell's text.
   const RunResult late = Calc({"--batch", "-"}, kBatchHeader + "\xEF\xBB\xBFshape1,10,1,,\n");
   EXPECT_EQ(late.exitCode, 2);
@@ -557,23 +601,28 @@ TEST(CalcBatch, ReadsWhatSpreadsheetsWrite) {
       "kind;inductance;diameter;length;wire\r\nshort;100;2;1;0,5\r\nshape3;10;1;\"2,0\";\r\n";
   const RunResult comma = Calc({"--batch", "-"}, semicolons);
   EXPECT_EQ(comma.exitCode, 0) << comma.err;
-  EXPECT_EQ(comma.out, kHeader + "2,short,100,2,1,0.5,69,,10,3,4.717,0.4142,,\n" +
-                           "3,shape3,10,1,2,,50,0.4,,,1.634,0.2241,,\n");
+  EXPECT_EQ(
+      comma.out,
+      kHeader + "2,short,100,2,1,0.5,69,,10,3,4.717,0.4142,102.121,2.121,20,4,9,24,,,,,,,\n" +
+          "3,shape3,10,1,2,,50,0.4,,,1.634,0.2241,10.5484,5.484,50,1,50,10.8,0.4,0.5109,68.56,26,27,,\n");
   std::string semicolonHeader = kHeader;
   for (char& c : semicolonHeader) {
     if (c == ',') c = ';';
   }
   const RunResult written = Calc({"--batch", "-", "--csv-separator", ";"}, semicolons + "bogus;1;2;3;4\n");
-  EXPECT_EQ(written.out, semicolonHeader + "2;short;100;2;1;0,5;69;;10;3;4,717;0,4142;;\n" +
-                             "3;shape3;10;1;2;;50;0,4;;;1,634;0,2241;;\n" +
-                             "4;bogus;;;;;;;;;;;;unknown kind 'bogus'\n");
+  EXPECT_EQ(
+      written.out,
+      semicolonHeader + "2;short;100;2;1;0,5;69;;10;3;4,717;0,4142;102,121;2,121;20;4;9;24;;;;;;;\n" +
+          "3;shape3;10;1;2;;50;0,4;;;1,634;0,2241;10,5484;5,484;50;1;50;10,8;0,4;0,5109;68,56;26;27;;\n" +
+          "4;bogus;;;;;;;;;;;;;;;;;;;;;;;unknown kind 'bogus'\n");
   const RunResult one = Calc({"short", "--inductance", "100", "--diameter", "2", "--length", "1", "--wire",
                               "0.5", "--format=csv", "--csv-separator=;"});
-  EXPECT_EQ(one.out, semicolonHeader + ";short;100;2;1;0,5;69;;10;3;4,717;0,4142;;\n");
+  EXPECT_EQ(one.out,
+            semicolonHeader + ";short;100;2;1;0,5;69;;10;3;4,717;0,4142;102,121;2,121;20;4;9;24;;;;;;;\n");
   // Read back: the output's columns, in either form, give the same results.
   const RunResult again = Calc({"--batch", "-"}, written.out);
   EXPECT_EQ(again.exitCode, 2) << again.err;
-  EXPECT_EQ(again.out, comma.out + "4,bogus,,,,,,,,,,,,unknown kind 'bogus'\n");
+  EXPECT_EQ(again.out, comma.out + "4,bogus,,,,,,,,,,,,,,,,,,,,,,,unknown kind 'bogus'\n");
   EXPECT_EQ(Calc({"--batch", "-"}, comma.out).out, comma.out);
   // A header that names a column twice or none that calc knows, or no kind.
   for (const auto& [header, message] : std::vector<std::pair<std::string, std::string>>{
