@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cli/value_reading.h"
 #include "coils/calculation_statements.h"
 #include "console/number_format.h"
 #include "winding/wire_gauges.h"
@@ -109,23 +110,25 @@ void Short(const CoilInputs& inputs, CoilResults& r) {
 // A winding given: the turns of that wire on that former, in one layer
 // wound close, or over the length given.
 std::optional<InputProblem> RefusedWinding(const CoilInputs& in) {
-  const double diameter = in.values[static_cast<int>(CalcInput::Diameter)];
-  const double length = in.values[static_cast<int>(CalcInput::Length)];
+  const double diameter = AsTyped(in.values[static_cast<int>(CalcInput::Diameter)]);
+  const double length = AsTyped(in.values[static_cast<int>(CalcInput::Length)]);
   if (!(diameter > 0)) return InputProblem{CalcInput::Diameter, "is not above 0"};
   if (!(in.wireMm > 0)) return InputProblem{CalcInput::Wire, "is not above 0"};
   if (!in.given[static_cast<int>(CalcInput::Length)]) return std::nullopt;
   if (!(length > 0)) return InputProblem{CalcInput::Length, "is not above 0"};
-  if (TurnsThatFit(length, in.wireMm) < 1) {
+  if (TurnsThatFit(length, in.wireMm) < 1)
     return InputProblem{CalcInput::Wire, "is thicker than the length allows"};
-  }
   return std::nullopt;
 }
 
+// A winding given: its values as typed, in double precision.
 void GivenWinding(const CoilInputs& in, CoilResults& r) {
   std::optional<double> length;
-  if (in.given[static_cast<int>(CalcInput::Length)]) length = in.values[static_cast<int>(CalcInput::Length)];
+  if (in.given[static_cast<int>(CalcInput::Length)])
+    length = AsTyped(in.values[static_cast<int>(CalcInput::Length)]);
   r.givenTurns = in.turns;
-  r.winding = LayoutOfWinding(in.turns, in.values[static_cast<int>(CalcInput::Diameter)], in.wireMm, length);
+  r.winding =
+      LayoutOfWinding(in.turns, AsTyped(in.values[static_cast<int>(CalcInput::Diameter)]), in.wireMm, length);
 }
 
 constexpr InputSet kAskedCoil = Bit(CalcInput::Inductance) | Bit(CalcInput::Diameter);

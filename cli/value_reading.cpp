@@ -1,5 +1,6 @@
 #include "cli/value_reading.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -20,6 +21,14 @@ ValueRead ReadValue(std::string_view text) {
                 ? "overflows (Overflow)"
                 : "has a type suffix that its number does not allow (Mancata corrispondenza dei tipi)"};
   }
+}
+
+double AsTyped(float value) {
+  char text[32];
+  const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+  double typed = value;
+  std::from_chars(text, written.ptr, typed);
+  return typed;
 }
 
 TurnsRead ReadTurns(std::string_view text) {
@@ -46,7 +55,7 @@ WireRead ReadWire(std::string_view text) {
   }
   const ValueRead read = ReadValue(text);
   if (!read.read) return {false, 0, 0, read.problem};
-  return {true, read.value, read.value, nullptr};
+  return {true, read.value, AsTyped(read.value), nullptr};
 }
 
 std::string_view Trimmed(std::string_view text) {

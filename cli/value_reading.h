@@ -12,6 +12,11 @@ struct ValueRead {
 
 ValueRead ReadValue(std::string_view text);
 
+// A value read in double precision, for what has no screen: the double
+// nearest to the shortest decimal that reads back as the float, so that a
+// typed 0.1 is 0.1 and not the float's 0.100000001.
+double AsTyped(float value);
+
 // `text` without the blanks and tabs around it.
 std::string_view Trimmed(std::string_view text);
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -644,6 +645,242 @@ TEST(CalcBatch, ReadsWhatSpreadsheetsWrite) {
     const RunResult refused = Calc(arguments, kBatchHeader);
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_EQ(refused.err, "rurovi: " + message + "\n" + kUsage);
+  }
+}
+
+// The fields of one csv record, by the header's names.
+std::map<std::string, std::string> CsvRecord(const std::string& out) {
+  const std::vector<std::string> lines = SplitLines(out);
+  std::map<std::string, std::string> fields;
+  if (lines.size() != 2) return fields;
+  std::vector<std::string> names, values;
+  for (const auto& [line, cells] : {std::pair{lines[0], &names}, std::pair{lines[1], &values}}) {
+    std::size_t at = 0;
+    for (std::size_t comma; (comma = line.find(',', at)) != std::string::npos; at = comma + 1) {
+      cells->push_back(line.substr(at, comma - at));
+    }
+    cells->push_back(line.substr(at));
+  }
+  for (std::size_t i = 0; i < names.size() && i < values.size(); ++i) fields[names[i]] = values[i];
+  return fields;
+}
+
+std::map<std::string, std::string> CalcRecord(std::vector<std::string> arguments) {
+  arguments.insert(arguments.end(), {"--format", "csv"});
+  const RunResult result = Calc(arguments);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  return CsvRecord(result.out);
+}
+
+// The winding that a design gives is the winding that calc winding computes
+// for its turns, former and wire: close wound for a single layer, on the
+// screen's turns per layer for a coil of layers. Its layer plan and its
+// figures follow from the turns.
+TEST(CalcWinding, DesignsAreCheckedAsTheirWindings) {
+  struct Case {
+    std::vector<std::string> design, winding;
+    const char* layers;
+    const char* lastLayer;
+  };
+  const Case cases[] = {
+      {{"shape1", "--inductance", "10", "--diameter", "1"},
+       {"winding", "--turns", "39", "--diameter", "1", "--wire", "0.26"},
+       "1",
+       "39"},
+      {{"shape3", "--inductance", "10", "--diameter", "1", "--length", "2"},
+       {"winding", "--turns", "50", "--diameter", "1", "--wire", "0.4"},
+       "1",
+       "50"},
+      // 69 turns, 20 a layer: layers of 20 at a pitch of the wire and 9 on the last.
+      {{"short", "--inductance", "100", "--diameter", "2", "--length", "1", "--wire", "0.5"},
+       {"winding", "--turns", "69", "--diameter", "2", "--wire", "0.5", "--length", "1"},
+       "4",
+       "9"},
+      // 40 turns: exactly two full layers.
+      {{"short", "--inductance", "33", "--diameter", "2", "--length", "1", "--wire", "0.5"},
+       {"winding", "--turns", "40", "--diameter", "2", "--length", "1", "--wire", "0.5"},
+       "2",
+       "20"},
+      {{"multilayer", "--inductance", "1000", "--diameter", "2", "--length", "3", "--wire", "0.5"},
+       {"winding", "--turns", "298", "--diameter", "2", "--length", "3", "--wire", "0.5"},
+       "5",
+       "58"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.design));
+    std::map<std::string, std::string> design = CalcRecord(c.design), winding = CalcRecord(c.winding);
+    EXPECT_EQ(design["layers"], c.layers);
+    EXPECT_EQ(design["last_layer_turns"], c.lastLayer);
+    for (const char* field :
+         {"winding_inductance_uH", "turns_per_layer", "layers", "last_layer_turns", "outer_diameter_mm",
+          "pitch_mm", "wire_length_m", "resistance_ohm", "self_capacitance_pF", "self_resonance_MHz"}) {
+      EXPECT_EQ(design[field], winding[field]) << field;
+    }
+    const double asked = std::stod(design["inductance_uH"]),
+                 wound = std::stod(design["winding_inductance_uH"]);
+    EXPECT_NEAR(std::stod(design["deviation_percent"]), 100 * (wound - asked) / asked, 0.01);
+    EXPECT_EQ(winding["deviation_percent"], "");
+    EXPECT_EQ(winding["inductance_uH"], "");
+    // The outer diameter: the former and two wire diameters a layer.
+    const double wire = std::stod(winding["wire_mm"]);
+    EXPECT_EQ(design["outer_diameter_mm"],
+              FourDigits(10 * std::stod(design["diameter_cm"]) + 2 * wire * std::stod(c.layers)));
+    // Self-capacitance and self-resonance only for one layer, and the
+    // nearest gauges only for the wire that a single-layer coil computes.
+    const bool one = std::string(c.layers) == "1";
+    EXPECT_EQ(design["self_capacitance_pF"].empty(), !one);
+    EXPECT_EQ(design["pitch_mm"].empty(), !one);
+    EXPECT_EQ(design["wire_awg"].empty(), design["wire_diameter_mm"].empty());
+    EXPECT_EQ(winding["wire_awg"], "");
+  }
+  // The text: the screen's lines, then the winding's.
+  const RunResult text =
+      Calc({"short", "--inductance", "100", "--diameter", "2", "--length", "1", "--wire", "0.5"});
+  EXPECT_EQ(text.out,
+            " Numero di spire totali  69 \n Lunghezza consigliata  10  mm\n"
+            " Numero  3  strati da  20  spire + le restanti.\n"
+            " inductance of the winding 102.121 uH, deviation 2.121 %\n"
+            " turns per layer 20, layers 4, last layer 9, outer diameter 24 mm\n"
+            " wire 4.717 m, resistance 0.4142 ohm\n");
+}
+
+TEST(CalcWinding, LayoutsOfAWindingGiven) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char *perLayer, *layers, *last, *pitch;
+  };
+  const Case cases[] = {
+      // No length: one layer wound close.
+      {{"--turns", "20", "--diameter", "2", "--wire", "1"}, "20", "1", "20", "1"},
+      // Fewer turns than fit: one layer spread over the length.
+      {{"--turns", "20", "--diameter", "2", "--wire", "1", "--length", "2.5"}, "20", "1", "20", "1.25"},
+      // Just as many as fit, 30 turns of 0.1 mm in 0.3 cm.
+      {{"--turns", "30", "--diameter", "2", "--wire", "0.1", "--length", "0.3"}, "30", "1", "30", "0.1"},
+      // One more: a second layer of one turn.
+      {{"--turns", "31", "--diameter", "2", "--wire", "0.1", "--length", "0.3"}, "30", "2", "1", ""},
+      {{"--turns", "10000", "--diameter", "2", "--wire", "0.1", "--length", "1"}, "100", "100", "100", ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"winding"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    std::map<std::string, std::string> record = CalcRecord(arguments);
+    EXPECT_EQ(record["turns_per_layer"], c.perLayer);
+    EXPECT_EQ(record["layers"], c.layers);
+    EXPECT_EQ(record["last_layer_turns"], c.last);
+    EXPECT_EQ(record["pitch_mm"], c.pitch);
+    EXPECT_NE(record["winding_inductance_uH"], "");
+    EXPECT_EQ(record["self_resonance_MHz"].empty(), std::string(c.layers) != "1");
+  }
+  // A spread winding's self-capacitance takes its length: Medhurst's
+  // C = D (0.1126 l/D + 0.08 + 0.27 / sqrt(l/D)) pF, D the turns' diameter.
+  std::map<std::string, std::string> spread =
+      CalcRecord({"winding", "--turns", "20", "--diameter", "2", "--wire", "1", "--length", "2.5"});
+  const double d = 2.1, l = 2.5;
+  EXPECT_EQ(spread["self_capacitance_pF"], FourDigits(d * (0.1126 * l / d + 0.08 + 0.27 / std::sqrt(l / d))));
+}
+
+TEST(CalcWinding, GaugesNameTheirWire) {
+  struct Case {
+    const char* gauge;
+    double millimetres;
+  };
+  // AWG by its definition, SWG from the British standard table in inches.
+  const Case cases[] = {
+      {"24awg", 0.127 * std::pow(92.0, 12 / 39.0)},
+      {"24AWG", 0.127 * std::pow(92.0, 12 / 39.0)},
+      {"0000awg", 0.46 * 25.4},
+      {"40awg", 0.127 * std::pow(92.0, -4 / 39.0)},
+      {"30swg", 0.0124 * 25.4},
+      {"7/0swg", 0.5 * 25.4},
+      {"50swg", 0.001 * 25.4},
+      {"18swg", 0.048 * 25.4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gauge);
+    std::map<std::string, std::string> record =
+        CalcRecord({"winding", "--turns", "10", "--diameter", "1", "--wire", c.gauge});
+    EXPECT_NEAR(std::stod(record["wire_mm"]), c.millimetres, c.millimetres * 1e-6);
+    EXPECT_NEAR(std::stod(record["pitch_mm"]), c.millimetres, c.millimetres * 1e-3);
+  }
+  // A coil of layers takes the gauge's diameter as if typed.
+  std::map<std::string, std::string> byGauge = CalcRecord(
+      {"multilayer", "--inductance", "1000", "--diameter", "2", "--length", "3", "--wire", "24awg"});
+  std::map<std::string, std::string> byValue =
+      CalcRecord({"multilayer", "--inductance", "1000", "--diameter", "2", "--length", "3", "--wire",
+                  byGauge["wire_mm"]});
+  EXPECT_EQ(byGauge, byValue);
+  // The nearest gauges to a computed wire: 0.26 mm lies between 30 AWG
+  // (0.2546) and 29 (0.2859), and between 33 SWG (0.254) and 32 (0.274).
+  std::map<std::string, std::string> shape = CalcRecord({"shape1", "--inductance", "10", "--diameter", "1"});
+  EXPECT_EQ(shape["wire_awg"], "30");
+  EXPECT_EQ(shape["wire_swg"], "33");
+}
+
+// Values that no winding has are refused with the option that gives them;
+// in a batch, each is its row's error and the batch goes on.
+TEST(CalcWinding, BadWindingsAreRefused) {
+  const std::vector<std::string> good = {"--diameter", "2", "--wire", "1"};
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--turns", "0"}, "--turns: '0' is not a positive whole number"},
+      {{"--turns", "-3"}, "--turns: '-3' is not a positive whole number"},
+      {{"--turns", "2.5"}, "--turns: '2.5' is not a positive whole number"},
+      {{"--turns", "1E30"}, "--turns: '1E30' is not a positive whole number"},
+      {{"--turns", "x"}, "--turns: 'x' is not a number"},
+      {{"--turns", "5", "--diameter", "0", "--wire", "1"}, "--diameter: '0' is not above 0"},
+      {{"--turns", "5", "--diameter", "-2", "--wire", "1"}, "--diameter: '-2' is not above 0"},
+      {{"--turns", "5", "--diameter", "2", "--wire", "0"}, "--wire: '0' is not above 0"},
+      {{"--turns", "5", "--diameter", "2", "--wire", "1", "--length", "0"}, "--length: '0' is not above 0"},
+      {{"--turns", "5", "--diameter", "2", "--wire", "1", "--length", "0.09"},
+       "--wire: '1' is thicker than the length allows"},
+      {{"--turns", "5", "--diameter", "2", "--wire", "41awg"}, "--wire: '41awg' is not a gauge that exists"},
+      {{"--turns", "5", "--diameter", "2", "--wire", "51swg"}, "--wire: '51swg' is not a gauge that exists"},
+      {{"--turns", "5", "--diameter", "2", "--wire", "8/0swg"},
+       "--wire: '8/0swg' is not a gauge that exists"},
+      {{"--turns", "5", "--diameter", "2", "--wire", "awg"}, "--wire: 'awg' is not a number"},
+      {{"--turns", "5", "--diameter", "2"}, "winding needs --wire"},
+      {{"--turns", "5", "--diameter", "2", "--wire", "1", "--inductance", "3"},
+       "winding takes no --inductance"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"winding"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    if (c.arguments.size() == 2) arguments.insert(arguments.end(), good.begin(), good.end());
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    const RunResult result = Calc(arguments);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "rurovi: " + c.message + "\n" + kUsage);
+  }
+  const RunResult batch = Calc({"--batch", "-"},
+                               "kind,turns,diameter,wire,length\n"
+                               "winding,0,2,1,\n"
+                               "winding,5,2,1,0.09\n"
+                               "winding,20,2,1,2.5\n"
+                               "shape1,,1,,\n");
+  EXPECT_EQ(batch.exitCode, 2);
+  const std::vector<std::string> rows = SplitLines(batch.out);
+  ASSERT_EQ(rows.size(), 5u) << batch.out;
+  EXPECT_TRUE(rows[1].starts_with("2,winding,")) << rows[1];
+  EXPECT_TRUE(rows[1].ends_with(",turns: '0' is not a positive whole number")) << rows[1];
+  EXPECT_TRUE(rows[2].ends_with(",wire: '1' is thicker than the length allows")) << rows[2];
+  EXPECT_EQ(CsvRecord(kHeader + rows[3] + "\n")["pitch_mm"], "1.25");
+  EXPECT_TRUE(rows[4].ends_with(",shape1 needs inductance")) << rows[4];
+
+  // A design whose winding cannot exist: a short coil of negative length has
+  // negative turns per layer, and no figure of its winding.
+  std::map<std::string, std::string> impossible =
+      CalcRecord({"short", "--inductance", "100", "--diameter", "2", "--length", "-0.5", "--wire", "0.5"});
+  EXPECT_EQ(impossible["turns"], "32");
+  EXPECT_EQ(impossible["full_layers"], "-4");
+  for (const char* field : {"wire_length_m", "resistance_ohm", "winding_inductance_uH", "deviation_percent",
+                            "turns_per_layer", "layers", "last_layer_turns", "outer_diameter_mm", "pitch_mm",
+                            "self_capacitance_pF", "self_resonance_MHz"}) {
+    EXPECT_EQ(impossible[field], "") << field;
   }
 }
 
