@@ -884,4 +884,33 @@ TEST(CalcWinding, BadWindingsAreRefused) {
   }
 }
 
+// The README's worked examples are what calc writes: each command after
+// "    $ rurovi calc" and the indented lines up to the next blank line.
+TEST(CalcOutput, TheReadmesWorkedExamples) {
+  std::ifstream readme(std::string(RUROVI_SOURCE_DIR) + "/README.md");
+  ASSERT_TRUE(readme.good());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(readme, line);) lines.push_back(line);
+  int examples = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string prompt = "    $ rurovi calc ";
+    if (!lines[i].starts_with(prompt)) continue;
+    std::vector<std::string> arguments;
+    std::string rest = lines[i].substr(prompt.size());
+    for (std::size_t at = 0; at <= rest.size();) {
+      const std::size_t space = std::min(rest.find(' ', at), rest.size());
+      arguments.push_back(rest.substr(at, space - at));
+      at = space + 1;
+    }
+    std::string expected;
+    for (++i; i < lines.size() && lines[i].starts_with("    "); ++i) expected += lines[i].substr(4) + "\n";
+    SCOPED_TRACE(rest);
+    const RunResult result = Calc(arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, expected);
+    ++examples;
+  }
+  EXPECT_GE(examples, 7);
+}
+
 }  // namespace
