@@ -486,7 +486,9 @@ BatchRun RunBatchOf(long rows, const std::string& dir) {
   {
     std::ofstream file(in);
     file << kBatchHeader;
-    const char* const kRows[] = {"shape1,10,1,,\n", "shape3,10,1,3,\n", "multilayer,1000,2,3,0.5\n",
+    // Windings of a few hundred rings at most, so that a million rows stay
+    // quick under the sanitizers.
+    const char* const kRows[] = {"shape1,10,1,,\n", "shape3,10,1,3,\n", "multilayer,20,1,2,0.5\n",
                                  "short,100,2,1.24,0.5\n", "shape3,10,1,0.4,\n"};
     for (long row = 0; row < rows; ++row) file << kRows[row % 5];
   }
@@ -542,12 +544,17 @@ TEST(CalcBatch, LinesTooLongAreRowErrorsInFlatMemory) {
 
   char pattern[] = "/tmp/rurovi-long-XXXXXX";
   const std::string dir = mkdtemp(pattern);
-  const BatchRun small = RunBatchOf(1000, dir);
   {
-    std::ofstream file(dir + "/in.csv");
-    file << kBatchHeader << std::string(100 << 20, 'A') << "\n" << row;
+    // Written a megabyte at a time, before either run, so that the test's
+    // own memory, which the child forked from it counts, is the same in both.
+    const std::string megabyte(1 << 20, 'A');
+    std::ofstream file(dir + "/long.csv");
+    file << kBatchHeader;
+    for (int i = 0; i < 100; ++i) file << megabyte;
+    file << "\n" << row;
   }
-  const BatchRun large = RunBatchFrom(dir + "/in.csv", dir);
+  const BatchRun small = RunBatchOf(1000, dir);
+  const BatchRun large = RunBatchFrom(dir + "/long.csv", dir);
   EXPECT_EQ(large.status, 2);
   EXPECT_EQ(large.lines, 3);
   EXPECT_LT(large.peakKilobytes, small.peakKilobytes + 512)
