@@ -195,14 +195,14 @@ void WindowScroll(benchmark::State& state) {
   for (auto _ : state) {
     TerminalConsole(0, fd);
     for (int row = 1; row <= kWindowRows; ++row) {
-      Locate(row, 1);
-      PrintText("riga " + std::to_string(row), false);
+      Locate(row, 1, CodePlace{});
+      PrintText("riga " + std::to_string(row), false, CodePlace{});
     }
     DrawScreen();
     const off_t start = Written(fd);
     const double startTime = Now();
     AdvanceLineOnScreenAndStream();
-    PrintText("ultima", false);
+    PrintText("ultima", false, CodePlace{});
     DrawScreen();
     state.SetIterationTime(Now() - startTime);
     written = static_cast<double>(Written(fd) - start);

@@ -1,6 +1,6 @@
 // The time of the filament sum: 100, 1,000 and 10,000 turns, wound close in
-// one layer and in layers of a square section (as many layers as turns a
-// layer).
+// one layer, in layers of a square section (as many layers as turns a
+// layer), and in layers of 10 turns.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -25,6 +25,15 @@ void Multilayer(benchmark::State& state) {
   state.counters["uH"] = InductanceMicrohenry(layout);
 }
 BENCHMARK(Multilayer)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The most work for a count of turns: a deep winding of 10 turns a layer,
+// where every pair of layers holds as many distances as it has pairs.
+void DeepMultilayer(benchmark::State& state) {
+  const WindingLayout layout{10, 0.1, state.range(0), 10, 0.1};
+  for (auto _ : state) benchmark::DoNotOptimize(InductanceMicrohenry(layout));
+  state.counters["uH"] = InductanceMicrohenry(layout);
+}
+BENCHMARK(DeepMultilayer)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

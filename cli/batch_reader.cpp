@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/standard_streams.h"
+#include "platform/platform.h"
 
 namespace {
 

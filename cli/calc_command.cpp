@@ -12,7 +12,7 @@
 #include "cli/usage_text.h"
 #include "console/exit_status.h"
 #include "console/run_time_error.h"
-#include "console/standard_streams.h"
+#include "platform/platform.h"
 
 namespace {
 

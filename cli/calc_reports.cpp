@@ -7,7 +7,7 @@
 #include "cli/usage_text.h"
 #include "console/code_page.h"
 #include "console/run_time_error.h"
-#include "console/standard_streams.h"
+#include "platform/platform.h"
 
 // A refused command line: the message and the usage on the standard error.
 int Refuse(const std::string& message) {

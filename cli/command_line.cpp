@@ -9,9 +9,14 @@
 #include "cli/shown_text.h"
 #include "cli/usage_text.h"
 #include "console/exit_status.h"
-#include "console/standard_streams.h"
+#include "platform/platform.h"
 
 namespace {
+
+// The help's last line names the manual that comes with the program: the
+// manual page on POSIX, the plain text beside rurovi.exe in the Windows zip.
+constexpr std::string_view kManualLine =
+    "\nSee " RUROVI_MANUAL " for the screens, the editing keys, the streams and calc.\n";
 
 // The help or the version on the standard output; a text that cannot be
 // written is a failure, reported on the standard error.
@@ -26,7 +31,7 @@ int Answer(std::string_view text) {
 }  // namespace
 
 std::optional<int> AnswerCommandLine(int argc, const char* const* argv) {
-  const std::string help = HelpText();
+  const std::string help = HelpText() + std::string(kManualLine);
   std::string_view answer;
   // A lone "--" first ends the options, as POSIX utilities take it.
   int first = 1;

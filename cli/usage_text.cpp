@@ -71,14 +71,13 @@ std::string HelpText() {
          "\n"
          "  -h, --help     print this help and exit\n"
          "  -V, --version  print the version and exit\n"
+         "  --             end the options (an argument after it, calc apart, is refused)\n"
          "  calc           compute from the command line or a csv file: rurovi calc --help\n"
          "\n"
          "Exit status: 0 after the choice 0 at the main menu (or the end of the\n"
          "input at the continue prompt); 2 for an unknown argument; 62 when the\n"
          "input ends at a prompt; 130 after Ctrl+C at a prompt; the error's number\n"
-         "after an error report; 128 + n when ended by signal n.\n"
-         "\n"
-         "See rurovi(1) for the screens, the editing keys, the streams and calc.\n";
+         "after an error report; 128 + n when ended by signal n.\n";
 }
 
 std::string CalcHelpText() {

@@ -8,10 +8,13 @@
 #include "console/prompted_input.h"
 #include "console/screen.h"
 
+// The segment of this file's statements, the first half of their code locations.
+constexpr CodeSegment kSegment{0x6B33};
+
 namespace {
 
 constexpr SingleLayerLines kResults{
-    "Totale spire ", "Diametro filo smaltato ", 0x6B33, {0x1D, 0x1E, 0x1F, 0x20, 0x21}};
+    "Totale spire ", "Diametro filo smaltato ", kSegment, {0x1D, 0x1E, 0x1F, 0x20, 0x21}};
 
 }  // namespace
 
@@ -19,18 +22,18 @@ void ComputeFixedRatio(CalcState& s, const FixedShape& shape) {
   Let(
       s.totalTurns,
       [&] { return SquareRoot(Constant(shape.shapeConstant) * Load(s.inductance) / Load(s.formerDiameter)); },
-      At(0x6B33, 0x000C));
+      At(kSegment, 0x000C));
   Let(
-      s.totalTurns, [&] { return WholePart(Load(s.totalTurns) + Constant(0.5f)); }, At(0x6B33, 0x000F));
+      s.totalTurns, [&] { return WholePart(Load(s.totalTurns) + Constant(0.5f)); }, At(kSegment, 0x000F));
   Let(
       s.wireDiameter,
       [&] { return Load(s.formerDiameter) * Constant(shape.lengthPerDiameter) / Load(s.totalTurns); },
-      At(0x6B33, 0x0010));
+      At(kSegment, 0x0010));
   // Hundredths of a millimetre, halves up.
   Let(
       s.wireDiameter,
       [&] { return WholePart(Load(s.wireDiameter) * Constant(100) + Constant(0.5f)) / Constant(100); },
-      At(0x6B33, 0x0013));
+      At(kSegment, 0x0013));
 }
 
 void WriteFixedRatioResults(const CalcState& s, const ResultOutput& out) {
@@ -38,11 +41,11 @@ void WriteFixedRatioResults(const CalcState& s, const ResultOutput& out) {
 }
 
 CalcScreen FixedRatioCoil(CalcState& s, ErrorTrap& trap, const FixedShape& shape) {
-  PromptedInput(" Valore induttanza in micro Henry ", s.inductance, At(0x6B33, 0x0018));
-  PromptedInput(" Valore diametro supporto in cm ", s.formerDiameter, At(0x6B33, 0x0019));
+  PromptedInput(" Valore induttanza in micro Henry ", s.inductance, At(kSegment, 0x0018));
+  PromptedInput(" Valore diametro supporto in cm ", s.formerDiameter, At(kSegment, 0x0019));
   ArmErrorTrap(trap);
   ComputeFixedRatio(s, shape);
-  PrintText("", true, At(0x6B33, 0x001C));
+  PrintText("", true, At(kSegment, 0x001C));
   WriteFixedRatioResults(s, kScreenResults);
   ContinuePrompt();
   return CalcScreen::ShapeMenu;

@@ -10,15 +10,18 @@
 #include "console/prompted_input.h"
 #include "console/screen.h"
 
+// The segment of this file's statements, the first half of their code locations.
+constexpr CodeSegment kSegment{0xB158};
+
 namespace {
 
 constexpr LayeredLines kResults{" Numero spire totali ",
                                 " spire + le restanti",
-                                0xB158,
+                                kSegment,
                                 {0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E, 0x4F}};
 
 // The place of the advised maximum length, computed and printed at its prompt.
-constexpr CodePlace kMaximumLengthAt = At(0xB158, 0x003F);
+constexpr CodePlace kMaximumLengthAt = At(kSegment, 0x003F);
 
 }  // namespace
 
@@ -35,33 +38,33 @@ void ComputeMultilayer(CalcState& s) {
   // Whole turns that fit along the wanted length, rounded down.
   Let(
       s.turnsPerLayer, [&] { return WholePart(Load(s.coilLength) * Constant(10) / Load(s.wireDiameter)); },
-      At(0xB158, 0x001C));
+      At(kSegment, 0x001C));
   Let(
       s.coilLength, [&] { return Load(s.turnsPerLayer) * Load(s.wireDiameter) / Constant(10); },
-      At(0xB158, 0x001D));
+      At(kSegment, 0x001D));
   Let(
-      s.formerRadius, [&] { return Load(s.formerDiameter) / Constant(2); }, At(0xB158, 0x001E));
+      s.formerRadius, [&] { return Load(s.formerDiameter) / Constant(2); }, At(kSegment, 0x001E));
   Let(
-      s.buildUp, [&] { return Constant(0); }, At(0xB158, 0x001F));
+      s.buildUp, [&] { return Constant(0); }, At(kSegment, 0x001F));
   Let(
-      s.layerCount, [&] { return Constant(0); }, At(0xB158, 0x0020));
+      s.layerCount, [&] { return Constant(0); }, At(kSegment, 0x0020));
   for (;;) {
     const std::uint32_t lastLayerCount = std::bit_cast<std::uint32_t>(s.layerCount);
     const std::uint32_t lastBuildUp = std::bit_cast<std::uint32_t>(s.buildUp);
     Let(
-        s.buildUp, [&] { return Load(s.buildUp) + Load(s.wireDiameter); }, At(0xB158, 0x0024));
+        s.buildUp, [&] { return Load(s.buildUp) + Load(s.wireDiameter); }, At(kSegment, 0x0024));
     Let(
         s.meanRadius, [&] { return Load(s.buildUp) / Constant(20) + Load(s.formerRadius); },
-        At(0xB158, 0x0025));
+        At(kSegment, 0x0025));
     Let(
-        s.layerCount, [&] { return Load(s.layerCount) + Constant(1); }, At(0xB158, 0x0026));
+        s.layerCount, [&] { return Load(s.layerCount) + Constant(1); }, At(kSegment, 0x0026));
     // Once single precision stops the winding from growing, every pass would
     // be the same as the last one, and the loop would never end. The mean
     // radius follows from the build-up, so the layer count and the build-up
     // tell; the first pass always takes the layer count from 0 to 1.
     if (std::bit_cast<std::uint32_t>(s.layerCount) == lastLayerCount &&
         std::bit_cast<std::uint32_t>(s.buildUp) == lastBuildUp)
-      Fail(kOverflow, At(0xB158, 0x002D));
+      Fail(kOverflow, At(kSegment, 0x002D));
     Let(
         s.totalTurns,
         [&] {
@@ -69,16 +72,16 @@ void ComputeMultilayer(CalcState& s) {
               (Constant(9) * Load(s.coilLength) + Constant(6) * Load(s.meanRadius) + Load(s.buildUp)) /
               (Square(Load(s.meanRadius)) * Constant(0.315f)) * Load(s.inductance));
         },
-        At(0xB158, 0x002E));
+        At(kSegment, 0x002E));
     if (!Check([&] { return Greater(Load(s.totalTurns) / Load(s.turnsPerLayer), Load(s.layerCount)); },
-               At(0xB158, 0x0033)))
+               At(kSegment, 0x0033)))
       break;
   }
   Let(
-      s.totalTurns, [&] { return WholePart(Load(s.totalTurns) + Constant(0.5f)); }, At(0xB158, 0x0036));
+      s.totalTurns, [&] { return WholePart(Load(s.totalTurns) + Constant(0.5f)); }, At(kSegment, 0x0036));
   Let(
       s.layerCount, [&] { return WholePart(Load(s.totalTurns) / Load(s.turnsPerLayer)); },
-      At(0xB158, 0x0037));
+      At(kSegment, 0x0037));
 }
 
 float MultilayerMaximumLength(const CalcState& s) {
@@ -90,16 +93,16 @@ void WriteMultilayerResults(const CalcState& s, const ResultOutput& out) {
 }
 
 CalcScreen MultilayerCoil(CalcState& s, ErrorTrap& trap) {
-  ClearScreen(At(0xB158, 0x003B));
-  PromptedInput(" Valore induttanza in micro Henry (> 20uH) ", s.inductance, At(0xB158, 0x003C));
-  PromptedInput(" Valore diametro supporto in cm ", s.formerDiameter, At(0xB158, 0x003D));
-  PrintText(" Lunghezza desiderata (max ", false, At(0xB158, 0x003E));
+  ClearScreen(At(kSegment, 0x003B));
+  PromptedInput(" Valore induttanza in micro Henry (> 20uH) ", s.inductance, At(kSegment, 0x003C));
+  PromptedInput(" Valore diametro supporto in cm ", s.formerDiameter, At(kSegment, 0x003D));
+  PrintText(" Lunghezza desiderata (max ", false, At(kSegment, 0x003E));
   PrintNumber(MultilayerMaximumLength(s), false, kMaximumLengthAt);
-  PromptedInput(" cm)", s.coilLength, At(0xB158, 0x0040));
-  PromptedInput(" Diametro del filo smaltato in mm ", s.wireDiameter, At(0xB158, 0x0041));
+  PromptedInput(" cm)", s.coilLength, At(kSegment, 0x0040));
+  PromptedInput(" Diametro del filo smaltato in mm ", s.wireDiameter, At(kSegment, 0x0041));
   ArmErrorTrap(trap);
   ComputeMultilayer(s);
-  PrintText("", true, At(0xB158, 0x0044));
+  PrintText("", true, At(kSegment, 0x0044));
   WriteMultilayerResults(s, kScreenResults);
   ContinuePrompt();
   return CalcScreen::MainMenu;

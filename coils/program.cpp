@@ -8,7 +8,6 @@
 namespace {
 
 ProgramExit RunToTheEnd() {
-  errorState = ErrorState{};
   try {
     RunCalculator();
   } catch (const ProgramExit& end) {

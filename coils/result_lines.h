@@ -26,7 +26,7 @@ extern const ResultOutput kScreenResults;
 struct SingleLayerLines {
   const char* turnsText;
   const char* wireText;
-  std::uint16_t segment;
+  CodeSegment segment;
   std::uint16_t offsets[5];  // the turns' text and number, the wire's, " mm"
 };
 
@@ -37,7 +37,7 @@ void WriteSingleLayerResults(const CalcState& s, const SingleLayerLines& lines, 
 struct LayeredLines {
   const char* turnsText;
   const char* layersEnd;  // the end of the layer line
-  std::uint16_t segment;
+  CodeSegment segment;
   // The turns' text and number, the length's, " mm", the test of the layer
   // count, then the five items of the layer line.
   std::uint16_t offsets[11];

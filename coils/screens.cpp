@@ -4,8 +4,11 @@
 #include "console/key_input.h"
 #include "console/screen.h"
 
+// The segment of this file's statements, the first half of their code locations.
+constexpr CodeSegment kSegment{0x5980};
+
 void ContinuePrompt() {
-  Locate(20, 10, At(0x5980, 0x0007));
-  PrintText("ENTER X CONTINUARE", true, At(0x5980, 0x0008));
-  WaitKey(At(0x5980, 0x0009));
+  Locate(20, 10, At(kSegment, 0x0007));
+  PrintText("ENTER X CONTINUARE", true, At(kSegment, 0x0008));
+  WaitKey(At(kSegment, 0x0009));
 }

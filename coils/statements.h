@@ -12,7 +12,7 @@
 #include "console/screen.h"
 
 // The place of a statement: its code location, segment and offset.
-constexpr CodePlace At(std::uint16_t segment, std::uint16_t offset) { return CodePlace::At(segment, offset); }
+constexpr CodePlace At(CodeSegment segment, std::uint16_t offset) { return CodePlace::At(segment, offset); }
 
 // A constant of a calculation: the single-precision value nearest to its decimal.
 inline LoadedValue Constant(float value) { return Load(value); }

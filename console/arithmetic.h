@@ -4,30 +4,29 @@
 #pragma once
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
 
+#include "console/extended_number.h"
 #include "console/run_time_error.h"
 
-// The one place where the program relies on long double being the x87 80-bit
-// extended format, with its 64-bit significand.
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "intermediate values need the 80-bit extended format (64-bit significand)");
 static_assert(std::numeric_limits<float>::is_iec559, "stored values are IEEE 754 single precision");
+
+// Sets up what the chosen format needs before the first calculation.
+inline void PrepareArithmetic() { extended::PrepareUnit(); }
 
 // An intermediate value.
 struct Extended {
-  long double value;
+  ExtendedNumber value;
 };
 
 namespace arithmetic_detail {
 
 // Operands are always finite, so a result that is not finite is an overflow
 // of the extended range.
-inline Extended Checked(long double result) {
-  if (!std::isfinite(result)) [[unlikely]]
+inline Extended Checked(ExtendedNumber result) {
+  if (!extended::IsFinite(result)) [[unlikely]]
     RaiseError(kOverflow);
   return Extended{result};
 }
@@ -43,7 +42,7 @@ inline Extended Checked(long double result) {
 // checked Extended instead.
 template <int High, int Low>
 struct Bounded {
-  long double value;
+  ExtendedNumber value;
   operator Extended() const { return Extended{value}; }
 };
 
@@ -54,12 +53,15 @@ namespace arithmetic_detail {
 inline constexpr int kSafeHigh = 16000;
 inline constexpr int kSafeLow = -16000;
 
+// Whether bounds are safe: the fast operations of the software format then apply.
 template <int High, int Low>
-using BoundedOrChecked =
-    std::conditional_t<(High <= kSafeHigh && Low >= kSafeLow), Bounded<High, Low>, Extended>;
+inline constexpr bool kInRange = High <= kSafeHigh&& Low >= kSafeLow;
+
+template <int High, int Low>
+using BoundedOrChecked = std::conditional_t<kInRange<High, Low>, Bounded<High, Low>, Extended>;
 
 template <class Result>
-Result Make(long double value) {
+Result Make(ExtendedNumber value) {
   if constexpr (std::is_same_v<Result, Extended>) {
     return Checked(value);
   } else {
@@ -75,115 +77,89 @@ constexpr int Min(int a, int b) { return a < b ? a : b; }
 // A stored value (a member or a constant) as an intermediate, exactly: 0, or
 // from 2^-149 (the smallest denormal) to 2^128.
 using LoadedValue = Bounded<128, -149>;
-inline LoadedValue Load(float stored) { return LoadedValue{static_cast<long double>(stored)}; }
+inline LoadedValue Load(float stored) { return LoadedValue{extended::FromFloat(stored)}; }
 
 // A sum or difference is at most twice the larger operand; when it is not 0,
 // it is at least the unit of the last place of the smaller one.
 template <int H1, int L1, int H2, int L2>
 auto operator+(Bounded<H1, L1> a, Bounded<H2, L2> b) {
   using namespace arithmetic_detail;
-  return Make<BoundedOrChecked<Max(H1, H2) + 1, Min(L1, L2) - 63>>(a.value + b.value);
+  return Make<BoundedOrChecked<Max(H1, H2) + 1, Min(L1, L2) - 63>>(
+      extended::Add<kInRange<Max(H1, H2) + 1, Min(L1, L2) - 63>>(a.value, b.value));
 }
 template <int H1, int L1, int H2, int L2>
 auto operator-(Bounded<H1, L1> a, Bounded<H2, L2> b) {
   using namespace arithmetic_detail;
-  return Make<BoundedOrChecked<Max(H1, H2) + 1, Min(L1, L2) - 63>>(a.value - b.value);
+  return Make<BoundedOrChecked<Max(H1, H2) + 1, Min(L1, L2) - 63>>(
+      extended::Subtract<kInRange<Max(H1, H2) + 1, Min(L1, L2) - 63>>(a.value, b.value));
 }
 template <int H1, int L1, int H2, int L2>
 auto operator*(Bounded<H1, L1> a, Bounded<H2, L2> b) {
   using namespace arithmetic_detail;
-  return Make<BoundedOrChecked<H1 + H2, L1 + L2>>(a.value * b.value);
+  return Make<BoundedOrChecked<H1 + H2, L1 + L2>>(
+      extended::Multiply<kInRange<H1 + H2, L1 + L2>>(a.value, b.value));
 }
 // As for Extended: a divisor of 0 raises error 11, or 6 for 0 / 0.
 template <int H1, int L1, int H2, int L2>
 auto operator/(Bounded<H1, L1> a, Bounded<H2, L2> b) {
   using namespace arithmetic_detail;
-  if (b.value == 0) [[unlikely]]
-    RaiseError(a.value == 0 ? kOverflow : kDivisionByZero);
-  return Make<BoundedOrChecked<H1 - L2, L1 - H2>>(a.value / b.value);
+  if (extended::IsZero(b.value)) [[unlikely]]
+    RaiseError(extended::IsZero(a.value) ? kOverflow : kDivisionByZero);
+  return Make<BoundedOrChecked<H1 - L2, L1 - H2>>(
+      extended::Divide<kInRange<H1 - L2, L1 - H2>>(a.value, b.value));
 }
 
 // Each result is rounded to the extended format. Overflow raises error 6.
-inline Extended operator+(Extended a, Extended b) { return arithmetic_detail::Checked(a.value + b.value); }
-inline Extended operator-(Extended a, Extended b) { return arithmetic_detail::Checked(a.value - b.value); }
-inline Extended operator*(Extended a, Extended b) { return arithmetic_detail::Checked(a.value * b.value); }
+inline Extended operator+(Extended a, Extended b) {
+  return arithmetic_detail::Checked(extended::Add<false>(a.value, b.value));
+}
+inline Extended operator-(Extended a, Extended b) {
+  return arithmetic_detail::Checked(extended::Subtract<false>(a.value, b.value));
+}
+inline Extended operator*(Extended a, Extended b) {
+  return arithmetic_detail::Checked(extended::Multiply<false>(a.value, b.value));
+}
 
 // Division of a value other than 0 by 0 raises error 11; 0 / 0 raises 6.
 inline Extended operator/(Extended a, Extended b) {
-  if (b.value == 0) [[unlikely]]
-    RaiseError(a.value == 0 ? kOverflow : kDivisionByZero);
-  return arithmetic_detail::Checked(a.value / b.value);
+  if (extended::IsZero(b.value)) [[unlikely]]
+    RaiseError(extended::IsZero(a.value) ? kOverflow : kDivisionByZero);
+  return arithmetic_detail::Checked(extended::Divide<false>(a.value, b.value));
 }
 
-namespace arithmetic_detail {
-
-// The square root of a value that is not below 0, rounded to the extended
-// format by the x87 unit itself: the same value as sqrtl, with no library
-// call and no errno to set.
-inline long double RootOf(long double value) {
-  __asm__("fsqrt" : "+t"(value));
-  return value;
-}
-
-// The value rounded to a whole number by the x87 unit: in the rounding mode
-// of the program (to nearest, ties to even), or towards minus infinity for a
-// moment. The same values as rintl and floorl, with no library call.
-inline long double Rounded(long double value) {
-  __asm__("frndint" : "+t"(value));
-  return value;
-}
-inline long double RoundedDown(long double value) {
-  std::uint16_t control;
-  __asm__("fnstcw %0" : "=m"(control));
-  const std::uint16_t down = static_cast<std::uint16_t>((control & ~0x0C00) | 0x0400);
-  __asm__("fldcw %1\n\tfrndint\n\tfldcw %2" : "+t"(value) : "m"(down), "m"(control));
-  return value;
-}
-
-}  // namespace arithmetic_detail
-
-// The square root; error 5 below 0. The root of -0 is -0.
+// The square root, correctly rounded; error 5 below 0. The root of -0 is -0.
 inline Extended SquareRoot(Extended a) {
-  if (a.value < 0) [[unlikely]]
+  if (extended::IsBelowZero(a.value)) [[unlikely]]
     RaiseError(kIllegalFunctionCall);
-  return Extended{arithmetic_detail::RootOf(a.value)};
+  return Extended{extended::SquareRoot(a.value)};
 }
 template <int High, int Low>
 Bounded<(High + 1) / 2, (Low - 1) / 2> SquareRoot(Bounded<High, Low> a) {
   return {SquareRoot(Extended{a.value}).value};
 }
 
-// The base raised to any other exponent than 2: 2 to the power (exponent x
-// the base-2 logarithm of the base's magnitude).
-Extended GeneralPower(Extended base, Extended exponent);
-
-// The base raised to the exponent; for the exponent 2, the only one that the
-// calculations use, the exact square rounded to the extended format.
-inline Extended Power(Extended base, Extended exponent) {
-  if (exponent.value == 2) return base * base;
-  return GeneralPower(base, exponent);
-}
-// The power with the exponent 2, which is the square: the same value as
-// Power(base, 2), with the bounds of a product.
+// The power with the exponent 2, the only power of the calculations: the
+// exact square rounded to the extended format.
+inline Extended Square(Extended base) { return base * base; }
 template <int High, int Low>
 auto Square(Bounded<High, Low> base) {
   return base * base;
 }
 
 // The largest whole number not above the value.
-inline Extended WholePart(Extended a) { return Extended{arithmetic_detail::RoundedDown(a.value)}; }
+inline Extended WholePart(Extended a) { return Extended{extended::RoundedDown(a.value)}; }
 
 // The value rounded to the nearest whole number, ties to even, as a 16-bit
 // slot number; error 6 outside -32768 to 32767.
 int SlotNumber(Extended a);
 
 // True only when a is strictly greater than b.
-inline bool Greater(Extended a, Extended b) { return a.value > b.value; }
+inline bool Greater(Extended a, Extended b) { return extended::Greater(a.value, b.value); }
 
 // The value rounded to single precision, for a store or for printing; error 6
 // when it rounds beyond the single-precision range.
 inline float Store(Extended a) {
-  const auto stored = static_cast<float>(a.value);
+  const float stored = extended::ToFloat<false, false>(a.value);
   // An infinity, tested on the stored bits.
   if ((std::bit_cast<std::uint32_t>(stored) & 0x7FFFFFFFu) == 0x7F800000u) [[unlikely]]
     RaiseError(kOverflow);
@@ -193,7 +169,7 @@ inline float Store(Extended a) {
 template <int High, int Low>
 float Store(Bounded<High, Low> a) {
   if constexpr (High <= 127) {
-    return static_cast<float>(a.value);
+    return extended::ToFloat<true, (Low >= -126)>(a.value);
   } else {
     return Store(Extended{a.value});
   }

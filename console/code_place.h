@@ -3,26 +3,22 @@
 
 #include <cstdint>
 
+// A segment of the program's code, the first half of a code location. Each
+// source file whose statements name their places declares its own segment
+// once, at the top, and no two files share one (tests/code_segments_test.sh
+// checks both), so that a location names one statement of one file.
+struct CodeSegment {
+  std::uint16_t number;
+};
+
 // A place in the program's code: the code location that an error raised there
-// shows, a segment in the high half and an offset in the low. A statement of
-// the calculator names its own place with At(segment, offset), written at the
-// statement, so that moving code changes no report; a place left to Here() is
-// made from the file name and the line where the statement is written.
+// shows, a segment in the high half and an offset in the low. Every statement
+// names its own place, At(segment, offset), written at the statement, so that
+// moving code or comments changes no report.
 struct CodePlace {
   std::uint32_t location = 0;
 
-  static constexpr CodePlace At(std::uint16_t segment, std::uint16_t offset) {
-    return CodePlace{static_cast<std::uint32_t>(segment) << 16 | offset};
-  }
-
-  static constexpr CodePlace Here(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
-    // The segment names the source file (a hash of its name), the offset its line.
-    const char* name = file;
-    for (const char* c = file; *c; ++c) {
-      if (*c == '/') name = c + 1;
-    }
-    std::uint32_t hash = 2166136261u;
-    for (const char* c = name; *c; ++c) hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
-    return At(static_cast<std::uint16_t>(((hash >> 16) ^ hash) & 0xFFFFu), static_cast<std::uint16_t>(line));
+  static constexpr CodePlace At(CodeSegment segment, std::uint16_t offset) {
+    return CodePlace{static_cast<std::uint32_t>(segment.number) << 16 | offset};
   }
 };

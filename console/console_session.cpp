@@ -5,13 +5,11 @@
 #include "console/renderer.h"
 #include "console/run_time_error.h"
 #include "console/screen.h"
-#include "console/signal_events.h"
-#include "console/standard_streams.h"
 #include "console/stream_io.h"
 #include "console/stream_output.h"
 #include "console/terminal_answers.h"
 #include "console/terminal_charset.h"
-#include "console/terminal_mode.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -21,6 +19,7 @@ constexpr int kAnswersAtTheEndMs = 500;
 }  // namespace
 
 void ResetConsole(int inputFd, int outputFd) {
+  ResetErrorState();
   ResetScreen();
   ResetStreams(inputFd, outputFd);
   DiscardTypedKeys();

@@ -2,10 +2,10 @@
 #pragma once
 
 // Puts every part of the console into its state at program start, each part
-// resetting its own: a blank screen, the cursor at the top left, no key or
-// byte read ahead, nothing queued, the stream at column 1, no picture of a
-// terminal, no terminal settings saved; the streams as `inputFd` and
-// `outputFd` (no terminal).
+// resetting its own: no statement marked, a blank screen, the cursor at the
+// top left, no key or byte read ahead, nothing queued, the stream at column 1,
+// no picture of a terminal, no terminal settings saved; the streams as
+// `inputFd` and `outputFd` (no terminal).
 void ResetConsole(int inputFd = 0, int outputFd = 1);
 
 // Takes the standard streams. A keyboard terminal whose screen is drawn is

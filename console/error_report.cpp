@@ -1,7 +1,6 @@
 // The error report and the ends after it and after an interrupt.
 #include "console/error_report.h"
 
-#include <ctime>
 #include <string>
 
 #include "console/code_page.h"
@@ -9,8 +8,11 @@
 #include "console/key_input.h"
 #include "console/renderer.h"
 #include "console/screen.h"
-#include "console/standard_streams.h"
 #include "console/stream_io.h"
+#include "platform/platform.h"
+
+// The segment of this file's statements, the first half of their code locations.
+constexpr CodeSegment kSegment{0x0E4A};
 
 namespace {
 
@@ -36,11 +38,7 @@ void ReportToStandardError(const std::string& text) {
   WriteAllBytes(2, bytes);
 }
 
-void Pause() {
-  timespec pause{0, 500'000'000};
-  while (nanosleep(&pause, &pause) != 0) {
-  }
-}
+constexpr int kPauseBeforeTheKeyMs = 500;
 
 }  // namespace
 
@@ -67,9 +65,9 @@ void EndAfterError(int status) {
       AdvanceLineOnScreenAndStream();
       WriteOnScreenAndStream("Premere un tasto per tornare al sistema");
       DrawScreen();
-      Pause();
+      PauseMilliseconds(kPauseBeforeTheKeyMs);
       DiscardTypedKeys();
-      WaitKey();
+      WaitKey(CodePlace::At(kSegment, 0x0001));
       AdvanceLineOnScreenAndStream();
     } catch (const ProgramExit& end) {
       if (end.bySignal) throw;

@@ -7,11 +7,10 @@
 #include "console/exit_status.h"
 #include "console/renderer.h"
 #include "console/run_time_error.h"
-#include "console/signal_events.h"
 #include "console/stream_io.h"
 #include "console/terminal_answers.h"
 #include "console/terminal_charset.h"
-#include "console/terminal_mode.h"
+#include "platform/platform.h"
 
 namespace {
 

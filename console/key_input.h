@@ -30,7 +30,7 @@ void SetKeySource(KeySource source);
 // Waits for one key press and returns its character: 0 for the keys that give
 // no character but still end the wait; keys that give nothing are passed over.
 // At the end of a redirected input the program ends with status 0.
-unsigned char WaitKey(CodePlace where = CodePlace::Here());
+unsigned char WaitKey(CodePlace where);
 
 // Waits at most `milliseconds` for the terminal's answers still awaited,
 // taking them, so that none reaches the shell as typed text after the end;

@@ -25,8 +25,7 @@ using PromptTarget = std::variant<std::string*, float*>;
 // Shows `prompt` and "? ", reads a line and stores one item into each target.
 // A rejected line shows "Ricominciare da capo" and asks again. Raises error 62
 // when a redirected input ends; the interrupt key ends the program.
-void PromptedInput(std::string_view prompt, std::span<const PromptTarget> targets,
-                   CodePlace where = CodePlace::Here());
+void PromptedInput(std::string_view prompt, std::span<const PromptTarget> targets, CodePlace where);
 
-void PromptedInput(std::string_view prompt, std::string& target, CodePlace where = CodePlace::Here());
-void PromptedInput(std::string_view prompt, float& target, CodePlace where = CodePlace::Here());
+void PromptedInput(std::string_view prompt, std::string& target, CodePlace where);
+void PromptedInput(std::string_view prompt, float& target, CodePlace where);

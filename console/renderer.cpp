@@ -8,7 +8,7 @@
 #include "console/screen.h"
 #include "console/stream_io.h"
 #include "console/terminal_charset.h"
-#include "console/terminal_mode.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -55,7 +55,18 @@ constexpr Message kMessages[] = {
     {255, "Errore non visualizzabile"},
 };
 
+// The error state of the run.
+struct ErrorState {
+  CodePlace statement;
+};
+
+ErrorState errorState;
+
 }  // namespace
+
+void ResetErrorState() { errorState = ErrorState{}; }
+
+void MarkStatement(CodePlace where) { errorState.statement = where; }
 
 void LocateError(RunTimeError& error, CodePlace where) {
   MarkStatement(where);

@@ -33,17 +33,13 @@ inline constexpr int kPermissionDenied = 70;    // "Permesso negato"
 inline constexpr int kDiskNotReady = 71;        // "Disco non pronto"
 inline constexpr int kDiskMediaError = 72;      // "Errore di supporto del disco"
 
-// The error state of the run: the statement now running, whose code location
-// a raised error carries.
-struct ErrorState {
-  CodePlace statement;
-};
-
-inline ErrorState errorState;
+// The error state of the run, kept here: the statement now running, whose
+// code location a raised error carries. It starts with no statement marked.
+void ResetErrorState();
 
 // Marks the statement that runs from now on; errors raised until the next mark
 // carry its location.
-inline void MarkStatement(const CodePlace& where) { errorState.statement = where; }
+void MarkStatement(CodePlace where);
 
 // Gives an error raised in the statement at `where` that statement's code
 // location, and marks the statement. Called only as the error passes, so that
@@ -61,11 +57,6 @@ const char* ErrorMessage(int number);
 // input: the error trap never takes them, since the next prompt would only meet
 // them again.
 bool IsStreamFailure(int number);
-
-// The error number for a failed read or write of a redirected stream, from
-// the platform's code of the failure (errno on POSIX, GetLastError() on
-// Windows).
-int StreamErrorNumber(int failure);
 
 // "XXXX:XXXX", four uppercase hexadecimal digits, a colon and four more.
 std::string FormatCodeLocation(std::uint32_t location);

@@ -10,16 +10,16 @@
 #include "console/code_place.h"
 #include "console/console_state.h"
 
-void ClearScreen(CodePlace where = CodePlace::Here());
+void ClearScreen(CodePlace where);
 
 // Raises error 5 when the row or the column is out of range.
-void Locate(int row, int column, CodePlace where = CodePlace::Here());
+void Locate(int row, int column, CodePlace where);
 
 // Prints `text` as one item, then ends the line when `endLine` is true.
-void PrintText(std::string_view text, bool endLine, CodePlace where = CodePlace::Here());
+void PrintText(std::string_view text, bool endLine, CodePlace where);
 
 // Prints the number's text and one blank as one item.
-void PrintNumber(float value, bool endLine, CodePlace where = CodePlace::Here());
+void PrintNumber(float value, bool endLine, CodePlace where);
 
 // Writes one character at the cursor on the screen only, advancing the line
 // first from column 81: a redirected output gets nothing (the line editor's

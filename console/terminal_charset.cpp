@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/standard_streams.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -19,41 +19,31 @@
 #include "coils/calc_state.h"
 #include "coils/calculations.h"
 #include "console/run_time_error.h"
+#include "support/extended_values.h"
 
 namespace {
 
 Extended L(float stored) { return Load(stored); }
 
-// The 80 bits of an extended value: the sign and exponent, then the significand.
-std::string Bits(long double value) {
-  unsigned char bytes[sizeof(long double)] = {};
-  std::memcpy(bytes, &value, sizeof value);
-  char text[64];
-  std::uint64_t significand = 0;
-  std::memcpy(&significand, bytes, 8);
-  const unsigned signAndExponent = static_cast<unsigned>(bytes[8] | (bytes[9] << 8));
-  std::snprintf(text, sizeof text, "%04x:%016llx (%La)", signAndExponent,
-                static_cast<unsigned long long>(significand), value);
-  return text;
-}
+ExtendedNumber Whole(long long value) { return extended::FromInteger(value); }
 
 struct ExpressionCase {
   const char* expression;
-  std::function<long double()> evaluate;
-  int error;          // 0 when the expression has a value
-  long double value;  // compared bit for bit
+  std::function<ExtendedNumber()> evaluate;
+  int error;             // 0 when the expression has a value
+  ExtendedNumber value;  // compared bit for bit
 };
 
-ExpressionCase Value(long double value, const char* expression, std::function<long double()> evaluate) {
-  return {expression, std::move(evaluate), 0, value};
+ExpressionCase Value(long double value, const char* expression, std::function<ExtendedNumber()> evaluate) {
+  return {expression, std::move(evaluate), 0, ExtendedOf(value)};
 }
 
-ExpressionCase Fault(int error, const char* expression, std::function<long double()> evaluate) {
-  return {expression, std::move(evaluate), error, 0};
+ExpressionCase Fault(int error, const char* expression, std::function<ExtendedNumber()> evaluate) {
+  return {expression, std::move(evaluate), error, Whole(0)};
 }
 
 // A store, as the value that the member then holds.
-long double Stored(Extended value) { return Store(value); }
+ExtendedNumber Stored(Extended value) { return extended::FromFloat(Store(value)); }
 
 TEST(Arithmetic, ExpressionsGiveTheirValuesOrTheirFaults) {
   const float w = 0.3f;  // typed as 0.3: slightly more than 0.3
@@ -76,16 +66,16 @@ TEST(Arithmetic, ExpressionsGiveTheirValuesOrTheirFaults) {
       Value(100.0L, "whole(3 * 10 / w + 0.5)",
             [&] { return WholePart(L(3) * L(10) / L(w) + L(0.5f)).value; }),
       // Comparisons work on the intermediates as they stand.
-      Value(0.0L, "300 / 60 > 5", [] { return Greater(L(300) / L(60), L(5)) ? 1.0L : 0.0L; }),
-      Value(0.0L, "5 > 300 / 60", [] { return Greater(L(5), L(300) / L(60)) ? 1.0L : 0.0L; }),
+      Value(0.0L, "300 / 60 > 5", [] { return Greater(L(300) / L(60), L(5)) ? Whole(1) : Whole(0); }),
+      Value(0.0L, "5 > 300 / 60", [] { return Greater(L(5), L(300) / L(60)) ? Whole(1) : Whole(0); }),
       Value(1.0L, "16777216 + 0.5 > 16777216",
-            [] { return Greater(L(16777216) + L(0.5f), L(16777216)) ? 1.0L : 0.0L; }),
+            [] { return Greater(L(16777216) + L(0.5f), L(16777216)) ? Whole(1) : Whole(0); }),
       // Squares.
-      Value(9.0L, "(-3) ^ 2", [] { return Power(L(-3), L(2)).value; }),
-      Value(0.0L, "0 ^ 2", [] { return Power(L(0), L(2)).value; }),
-      Value(2.25L, "1.5 ^ 2", [] { return Power(L(1.5f), L(2)).value; }),
+      Value(9.0L, "(-3) ^ 2", [] { return Square(L(-3)).value; }),
+      Value(0.0L, "0 ^ 2", [] { return Square(L(0)).value; }),
+      Value(2.25L, "1.5 ^ 2", [] { return Square(L(1.5f)).value; }),
       Value(static_cast<long double>(largest) * static_cast<long double>(largest), "largest ^ 2",
-            [&] { return Power(L(largest), L(2)).value; }),
+            [&] { return Square(L(largest)).value; }),
       // Stores round to single precision, ties to even, and fault beyond its range.
       Value(16777216.0L, "store(16777216 + 1)", [] { return Stored(L(16777216) + L(1)); }),
       Value(16777220.0L, "store(16777216 + 3)", [] { return Stored(L(16777216) + L(3)); }),
@@ -93,14 +83,16 @@ TEST(Arithmetic, ExpressionsGiveTheirValuesOrTheirFaults) {
       Fault(6, "store(3E38 * 2)", [] { return Stored(L(3E38f) * L(2)); }),
       Fault(6, "store(-3E38 * 2)", [] { return Stored(L(-3E38f) * L(2)); }),
       Value(largest, "store(just below largest + half a unit)",
-            [] { return Stored(Extended{0xf.fffff7fffffffffp+124L}); }),
-      Fault(6, "store(largest + half a unit)", [] { return Stored(Extended{0xf.fffff8p+124L}); }),
-      Fault(6, "1E4000 * 1E1000", [] { return (Extended{1E4000L} * Extended{1E1000L}).value; }),
-      Fault(6, "-1E4932 - 1E4932", [] { return (Extended{-1E4932L} - Extended{1E4932L}).value; }),
+            [] { return Stored(Extended{ExtendedOf(0xf.fffff7fffffffffp+124L)}); }),
+      Fault(6, "store(largest + half a unit)", [] { return Stored(Extended{ExtendedOf(0xf.fffff8p+124L)}); }),
+      Fault(6, "1E4000 * 1E1000",
+            [] { return (Extended{ExtendedOf(1E4000L)} * Extended{ExtendedOf(1E1000L)}).value; }),
+      Fault(6, "-1E4932 - 1E4932",
+            [] { return (Extended{ExtendedOf(-1E4932L)} - Extended{ExtendedOf(1E4932L)}).value; }),
       // Underflow is quiet: denormals, then 0 with its sign.
-      Value(1E-40f, "store(1E-40)", [] { return Stored(Extended{1E-40L}); }),
-      Value(0.0L, "store(1E-46)", [] { return Stored(Extended{1E-46L}); }),
-      Value(-0.0L, "store(-1E-46)", [] { return Stored(Extended{-1E-46L}); }),
+      Value(1E-40f, "store(1E-40)", [] { return Stored(Extended{ExtendedOf(1E-40L)}); }),
+      Value(0.0L, "store(1E-46)", [] { return Stored(Extended{ExtendedOf(1E-46L)}); }),
+      Value(-0.0L, "store(-1E-46)", [] { return Stored(Extended{ExtendedOf(-1E-46L)}); }),
       Value(0.0L, "store(1E-38 * 1E-38)", [] { return Stored(L(1E-38f) * L(1E-38f)); }),
       // Whole parts round towards minus infinity.
       Value(-1.0L, "whole(-0.5)", [] { return WholePart(L(-0.5f)).value; }),
@@ -109,21 +101,21 @@ TEST(Arithmetic, ExpressionsGiveTheirValuesOrTheirFaults) {
       Value(2.0L, "whole(2.7)", [] { return WholePart(L(2.7f)).value; }),
       Value(static_cast<long double>(1E30f), "whole(1E30)", [] { return WholePart(L(1E30f)).value; }),
       // Slot numbers round to the nearest, ties to even, within 16 bits.
-      Fault(6, "slot(32767.5)", [] { return static_cast<long double>(SlotNumber(L(32767.5f))); }),
-      Value(32767.0L, "slot(32767.25)", [] { return static_cast<long double>(SlotNumber(L(32767.25f))); }),
-      Value(-32768.0L, "slot(-32768.5)", [] { return static_cast<long double>(SlotNumber(L(-32768.5f))); }),
-      Fault(6, "slot(-32769.5)", [] { return static_cast<long double>(SlotNumber(L(-32769.5f))); }),
-      Fault(6, "slot(1E10)", [] { return static_cast<long double>(SlotNumber(L(1E10f))); }),
-      Value(2.0L, "slot(2.5)", [] { return static_cast<long double>(SlotNumber(L(2.5f))); }),
-      Value(4.0L, "slot(3.5)", [] { return static_cast<long double>(SlotNumber(L(3.5f))); }),
-      Value(-2.0L, "slot(-2.5)", [] { return static_cast<long double>(SlotNumber(L(-2.5f))); }),
-      Value(0.0L, "slot(0.5)", [] { return static_cast<long double>(SlotNumber(L(0.5f))); }),
-      Value(3.0L, "slot(2.51)", [] { return static_cast<long double>(SlotNumber(L(2.51f))); }),
+      Fault(6, "slot(32767.5)", [] { return Whole(SlotNumber(L(32767.5f))); }),
+      Value(32767.0L, "slot(32767.25)", [] { return Whole(SlotNumber(L(32767.25f))); }),
+      Value(-32768.0L, "slot(-32768.5)", [] { return Whole(SlotNumber(L(-32768.5f))); }),
+      Fault(6, "slot(-32769.5)", [] { return Whole(SlotNumber(L(-32769.5f))); }),
+      Fault(6, "slot(1E10)", [] { return Whole(SlotNumber(L(1E10f))); }),
+      Value(2.0L, "slot(2.5)", [] { return Whole(SlotNumber(L(2.5f))); }),
+      Value(4.0L, "slot(3.5)", [] { return Whole(SlotNumber(L(3.5f))); }),
+      Value(-2.0L, "slot(-2.5)", [] { return Whole(SlotNumber(L(-2.5f))); }),
+      Value(0.0L, "slot(0.5)", [] { return Whole(SlotNumber(L(0.5f))); }),
+      Value(3.0L, "slot(2.51)", [] { return Whole(SlotNumber(L(2.51f))); }),
   };
   for (const ExpressionCase& c : cases) {
     SCOPED_TRACE(c.expression);
     try {
-      const long double value = c.evaluate();
+      const ExtendedNumber value = c.evaluate();
       if (c.error != 0) {
         ADD_FAILURE() << "no error " << c.error << "; the value is " << Bits(value);
       } else {
@@ -142,8 +134,8 @@ TEST(Arithmetic, ExpressionsGiveTheirValuesOrTheirFaults) {
 TEST(Arithmetic, BoundedOperationsAgreeWithTheCheckedOnes) {
   struct Pair {
     const char* expression;
-    std::function<long double()> bounded;
-    std::function<long double()> checked;
+    std::function<ExtendedNumber()> bounded;
+    std::function<ExtendedNumber()> checked;
   };
   const float largest = std::numeric_limits<float>::max();
   const float smallest = std::numeric_limits<float>::denorm_min();
@@ -158,20 +150,20 @@ TEST(Arithmetic, BoundedOperationsAgreeWithTheCheckedOnes) {
       {"smallest / largest", [&] { return (Load(smallest) / Load(largest)).value; },
        [&] { return (L(smallest) / L(largest)).value; }},
       {"square(largest) * largest", [&] { return (Square(Load(largest)) * Load(largest)).value; },
-       [&] { return (Power(L(largest), L(2)) * L(largest)).value; }},
+       [&] { return (Square(L(largest)) * L(largest)).value; }},
       {"(1 + 2^-24) - 1", [] { return (Load(1 + 0x1p-23f) - Load(1)).value; },
        [] { return (L(1 + 0x1p-23f) - L(1)).value; }},
-      {"store(3E38 * 2)", [] { return static_cast<long double>(Store(Load(3E38f) * Load(2))); },
-       [] { return static_cast<long double>(Store(L(3E38f) * L(2))); }},
+      {"store(3E38 * 2)", [] { return extended::FromFloat(Store(Load(3E38f) * Load(2))); },
+       [] { return extended::FromFloat(Store(L(3E38f) * L(2))); }},
       {"store(largest + largest / 2^24)",
-       [&] { return static_cast<long double>(Store(Load(largest) + Load(largest) / Load(0x1p24f))); },
-       [&] { return static_cast<long double>(Store(L(largest) + L(largest) / L(0x1p24f))); }},
-      {"store(smallest / 4)", [&] { return static_cast<long double>(Store(Load(smallest) / Load(4))); },
-       [&] { return static_cast<long double>(Store(L(smallest) / L(4))); }},
+       [&] { return extended::FromFloat(Store(Load(largest) + Load(largest) / Load(0x1p24f))); },
+       [&] { return extended::FromFloat(Store(L(largest) + L(largest) / L(0x1p24f))); }},
+      {"store(smallest / 4)", [&] { return extended::FromFloat(Store(Load(smallest) / Load(4))); },
+       [&] { return extended::FromFloat(Store(L(smallest) / L(4))); }},
       {"3 * 10 / w + 0.5", [] { return (Load(3) * Load(10) / Load(0.3f) + Load(0.5f)).value; },
        [] { return (L(3) * L(10) / L(0.3f) + L(0.5f)).value; }},
   };
-  const auto outcome = [](const std::function<long double()>& evaluate) {
+  const auto outcome = [](const std::function<ExtendedNumber()>& evaluate) {
     try {
       return Bits(evaluate());
     } catch (const RunTimeError& error) {
@@ -186,9 +178,11 @@ TEST(Arithmetic, BoundedOperationsAgreeWithTheCheckedOnes) {
   // Bounds that come near the end of the range give a checked value again.
   static_assert(std::is_same_v<decltype(Load(1) * Load(1)), Bounded<256, -298>>);
   using Huge = Bounded<16000, 0>;
-  static_assert(std::is_same_v<decltype(Huge{1} * Load(1)), Extended>);
-  static_assert(std::is_same_v<decltype(Load(1) / Bounded<1, -16000>{1}), Extended>);
-  EXPECT_EQ(outcome([] { return (Huge{0x1p16000L} * Bounded<400, 0>{0x1p400L}).value; }), "error 6");
+  static_assert(std::is_same_v<decltype(Huge{ExtendedOf(1)} * Load(1)), Extended>);
+  static_assert(std::is_same_v<decltype(Load(1) / Bounded<1, -16000>{ExtendedOf(1)}), Extended>);
+  EXPECT_EQ(
+      outcome([] { return (Huge{ExtendedOf(0x1p16000L)} * Bounded<400, 0>{ExtendedOf(0x1p400L)}).value; }),
+      "error 6");
 }
 
 // A calculation abandoned by a fault, whatever it stored before the fault,

@@ -61,7 +61,8 @@ TEST(CommandLine, HelpTellsUsageStreamsStatusesAndTheManual) {
   EXPECT_EQ(help.out.substr(0, kUsage.size()), kUsage);
   for (const char* part :
        {"air-core", "redirected standard input", "Exit status", " 2 for an unknown argument", " 62 ",
-        "130 after Ctrl+C", "128 + n", "rurovi(1)"}) {
+        "130 after Ctrl+C", "128 + n", "an argument after it, calc apart, is refused",
+        "\nSee rurovi(1) for the screens"}) {
     EXPECT_NE(help.out.find(part), std::string::npos) << part << " missing from\n" << help.out;
   }
   EXPECT_EQ(help.out.back(), '\n');
@@ -84,7 +85,7 @@ TEST(CommandLine, UnknownArgumentsAreRefusedOnTheStandardError) {
       {{""}, ""},
       {{"-"}, "-"},
       {{"--", "--"}, "--"},
-      // After a lone "--" everything is an operand, which the calculator does not take.
+      // After a lone "--" no option is taken, and the calculator takes no operand.
       {{"--", "--help"}, "--help"},
       {{"--", "-V"}, "-V"},
       {{"--version", "--"}, "--"},
@@ -122,6 +123,21 @@ TEST(CommandLine, ALoneDoubleDashRunsTheCalculator) {
   EXPECT_EQ(dashed.err, "");
   EXPECT_NE(dashed.out.find("QUALE <1,2,3,0> ? 0"), std::string::npos) << support::Visible(dashed.out);
   EXPECT_EQ(dashed.out, plain.out);
+}
+
+// calc is a command, not an option: after a lone "--" it is still taken.
+TEST(CommandLine, CalcAfterTheDoubleDashIsCalc) {
+  const std::vector<std::string> calc = {"calc", "shape1", "--inductance", "10", "--diameter", "1"};
+  std::vector<std::string> dashed = {"--"};
+  dashed.insert(dashed.end(), calc.begin(), calc.end());
+  const RunResult plain = RunWith(calc);
+  const RunResult afterDashes = RunWith(dashed);
+  ASSERT_TRUE(afterDashes.exited()) << afterDashes;
+  EXPECT_EQ(afterDashes.exitCode, 0) << afterDashes;
+  EXPECT_TRUE(afterDashes.out.starts_with("Totale spire  39 \nDiametro filo smaltato  .26  mm\n"))
+      << afterDashes.out;
+  EXPECT_EQ(afterDashes.out, plain.out);
+  EXPECT_EQ(afterDashes.err, "");
 }
 
 // An answer that cannot be written is no success.

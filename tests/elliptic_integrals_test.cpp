@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 namespace {
@@ -59,6 +60,19 @@ TEST(EllipticIntegrals, DifferenceKeepsItsDigitsForSmallModuli) {
   const EllipticIntegrals moderate = CompleteEllipticIntegrals(0.9);
   EXPECT_NEAR(EllipticKMinusE(0.9, std::sqrt(0.1)), moderate.k - moderate.e, 1e-15);
   EXPECT_TRUE(std::isinf(EllipticKMinusE(1, 0)));
+}
+
+// A block takes as many steps as its slowest parameter needs; the others,
+// long converged, still give their own value.
+TEST(EllipticIntegrals, BlockGivesEachParameterItsOwnDifference) {
+  const EllipticBlock m = {1e-300, 1e-12, 0.01, 0.3, 0.5, 0.9, 0.999999, 1 - 1e-14};
+  EllipticBlock kc;
+  for (std::size_t i = 0; i < kEllipticBlock; ++i) kc[i] = std::sqrt(1 - m[i]);
+  const EllipticBlock block = EllipticKMinusE(m, kc);
+  for (std::size_t i = 0; i < kEllipticBlock; ++i) {
+    const double single = EllipticKMinusE(m[i], kc[i]);
+    EXPECT_NEAR(block[i], single, 4e-16 * single) << "m = " << m[i];
+  }
 }
 
 }  // namespace

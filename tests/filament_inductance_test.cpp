@@ -78,6 +78,26 @@ TEST(FilamentInductance, WithRosasCorrectionMeetsWheelersFormula) {
   }
 }
 
+// Wheeler's formula for a coil of many layers, L = 0.8 a² n² / (6a + 9l + 10c)
+// uH with a the mean radius, l the length and c the depth of the winding in
+// inches, within about 1 % where the three terms are of one size.
+TEST(FilamentInductance, MeetsWheelersMultilayerFormula) {
+  struct Case {
+    double formerMm, wireMm;
+    long long turnsPerLayer, layers;
+  };
+  const Case cases[] = {{21, 0.2, 50, 45}, {20, 0.5, 40, 16}, {10, 0.1, 100, 30}, {40, 1, 20, 8}};
+  for (const Case& c : cases) {
+    const long long turns = c.turnsPerLayer * c.layers;
+    const double microhenry = InductanceMicrohenry({c.formerMm, c.wireMm, turns, c.turnsPerLayer, c.wireMm});
+    const double depthMm = static_cast<double>(c.layers) * c.wireMm;
+    const double a = (c.formerMm + depthMm) / 2 / 25.4, depth = depthMm / 25.4;
+    const double l = static_cast<double>(c.turnsPerLayer) * c.wireMm / 25.4, n = static_cast<double>(turns);
+    const double wheeler = 0.8 * a * a * n * n / (6 * a + 9 * l + 10 * depth);
+    EXPECT_NEAR(microhenry, wheeler, 0.01 * wheeler) << c.formerMm << " mm, " << c.layers << " layers";
+  }
+}
+
 // Every ordered pair of turns, each placed where the layout puts it.
 double PlainSumMicrohenry(const WindingLayout& w) {
   struct Turn {

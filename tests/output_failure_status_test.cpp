@@ -26,26 +26,47 @@ std::string ManyRows() {
 struct Case {
   const char* name;
   std::vector<std::string> arguments;  // after the program
-  std::string input;
-  int status;
-  std::string message;  // the standard error, before the reason
+  std::string input;                   // a file: the program never waits for it
+  int readerGoneStatus;
+  std::string readerGoneError;  // the whole standard error
+  int sizeLimitStatus;
+  std::string sizeLimitError;
 };
+
+// The interactive program's report of a failed output, on the standard
+// error: the statement that ran last is the clear after the choice 0.
+std::string Report(const std::string& message) {
+  return "\r\n" + message +
+         " nel riga Manca il numero di riga in modulo RUROVI   all'indirizzo 2C8C:0033\r\n";
+}
 
 std::vector<Case> Cases() {
   const std::string kResults = "rurovi: cannot write the results: ";
   const std::string kAnswer = "rurovi: cannot write the answer: ";
+  const std::string kPipe = "Broken pipe\n";
+  const std::string kLimit = "File too large\n";
   return {
-      {"CalcBatch", {"calc", "--batch", "-"}, ManyRows(), 1, kResults},
-      {"CalcOne", {"calc", "shape1", "--inductance", "10", "--diameter", "1"}, "", 1, kResults},
+      {"CalcBatch", {"calc", "--batch", "-"}, ManyRows(), 1, kResults + kPipe, 1, kResults + kLimit},
+      {"CalcOne",
+       {"calc", "shape1", "--inductance", "10", "--diameter", "1"},
+       "",
+       1,
+       kResults + kPipe,
+       1,
+       kResults + kLimit},
       {"CalcJson",
        {"calc", "short", "--inductance=100", "--diameter=2", "--length=1", "--wire=0.5", "--format=json"},
        "",
        1,
-       kResults},
-      {"CalcHelp", {"calc", "--help"}, "", 1, kResults},
-      {"Help", {"--help"}, "", 1, kAnswer},
-      {"Version", {"-V"}, "", 1, kAnswer},
-      {"Interactive", {}, "0\r", -1, ""},  // its statuses and reports below
+       kResults + kPipe,
+       1,
+       kResults + kLimit},
+      {"CalcHelp", {"calc", "--help"}, "", 1, kResults + kPipe, 1, kResults + kLimit},
+      {"Help", {"--help"}, "", 1, kAnswer + kPipe, 1, kAnswer + kLimit},
+      {"Version", {"-V"}, "", 1, kAnswer + kPipe, 1, kAnswer + kLimit},
+      // The interactive program reports a closed pipe as error 57 and a file
+      // at its size limit as a full disk, error 61.
+      {"Interactive", {}, "0\r", 57, Report("Errore di I/O su periferica"), 61, Report("Disco pieno")},
   };
 }
 
@@ -55,9 +76,7 @@ std::vector<std::string> Command(const Case& c) {
   return argv;
 }
 
-// A reader that takes `after` bytes and goes, as `| head -c N` does: calc
-// and the answers end with 1 and the reason; the interactive program reports
-// error 57 on the standard error, as for any closed pipe.
+// A reader that takes `after` bytes and goes, as `| head -c N` does.
 TEST(ReaderGone, EndsWithTheStatusAndTheMessage) {
   for (const Case& c : Cases()) {
     for (const std::size_t after : {std::size_t{0}, std::size_t{1}, std::size_t{5000}, std::size_t{200000}}) {
@@ -65,25 +84,20 @@ TEST(ReaderGone, EndsWithTheStatusAndTheMessage) {
       if (after > 0 && c.input.size() < 1000) continue;
       RunOptions options;
       options.input = c.input;
+      options.inputKind = support::InputKind::File;
       options.closeOutputAfter = after;
       const RunResult result = support::Run(Command(c), options);
       SCOPED_TRACE(std::string(c.name) + ", reader gone after " + std::to_string(after) + " bytes");
-      ASSERT_TRUE(result.exited()) << result;
-      if (c.status < 0) {
-        EXPECT_EQ(result.exitCode, 57) << result;
-        EXPECT_NE(result.err.find("\r\nErrore di I/O su periferica nel riga "), std::string::npos) << result;
-      } else {
-        EXPECT_EQ(result.exitCode, c.status) << result;
-        EXPECT_EQ(result.err, c.message + "Broken pipe\n") << result;
-      }
+      EXPECT_TRUE(result.exited()) << result;
+      EXPECT_EQ(result.exitCode, c.readerGoneStatus) << result;
+      EXPECT_EQ(support::Visible(result.err), support::Visible(c.readerGoneError));
     }
   }
 }
 
 // With the file size limit at 0 (ulimit -f 0), a regular file takes no
-// byte: calc and the answers end with 1 and the reason; the interactive
-// program reports error 61, as for a full disk. The signal that the limit
-// raises is the default's in the child, as a shell gives it.
+// byte. The signal that the limit raises is the default's in the child, as
+// a shell gives it.
 TEST(FileSizeLimit, EndsWithTheStatusAndTheMessage) {
   for (const Case& c : Cases()) {
     // The standard error stays the pipe: a file would take no message either.
@@ -99,17 +113,13 @@ TEST(FileSizeLimit, EndsWithTheStatusAndTheMessage) {
     argv.insert(argv.end(), command.begin(), command.end());
     RunOptions options;
     options.input = c.input;
+    options.inputKind = support::InputKind::File;
     const RunResult result = support::Run(argv, options);
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(result.exited()) << result;
-    ASSERT_EQ(result.exitCode, 0) << result;
-    if (c.status < 0) {
-      EXPECT_EQ(result.out, "61\n") << result;
-      EXPECT_NE(result.err.find("\r\nDisco pieno nel riga "), std::string::npos) << result;
-    } else {
-      EXPECT_EQ(result.out, std::to_string(c.status) + "\n") << result;
-      EXPECT_EQ(result.err, c.message + "File too large\n") << result;
-    }
+    EXPECT_TRUE(result.exited()) << result;
+    EXPECT_EQ(result.exitCode, 0) << result;
+    EXPECT_EQ(result.out, std::to_string(c.sizeLimitStatus) + "\n") << result;
+    EXPECT_EQ(support::Visible(result.err), support::Visible(c.sizeLimitError));
   }
 }
 

@@ -38,6 +38,7 @@ if grep -q localhost <<<"$maintainer"; then fail "maintainer on localhost: $main
 description=$(field Description)
 [ "$(head -n 1 <<<"$description")" = "winding data for air-core coils" ] || fail "synopsis: $description"
 [ "$(wc -l <<<"$description")" -ge 3 ] || fail "no extended description: $description"
+grep -q "rurovi calc" <<<"$description" || fail "the description does not tell of calc: $description"
 
 # A packager's maintainer reaches the package's configuration.
 cmake -S "$source" -B "$scratch/packager" -DRUROVI_TESTS=OFF -DRUROVI_BENCH=OFF \
@@ -56,6 +57,7 @@ zcat "$root/usr/share/man/man1/rurovi.1.gz" | grep -q "^\.TH RUROVI 1 .*\"rurovi
   fail "the manual page does not name version $version"
 gzip -t "$doc/changelog.gz" || fail "the changelog is no gzip file"
 zcat "$doc/changelog.gz" | head -n 1 | grep -q "^rurovi ($version) " || fail "the changelog's latest entry is not $version"
+zcat "$doc/changelog.gz" | grep -q "rurovi calc" || fail "the changelog does not tell of calc"
 head -n 1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
   fail "the copyright file is not machine-readable"
 grep -q '^License: Expat$' "$doc/copyright" || fail "the copyright file names no licence"
@@ -73,8 +75,8 @@ lintian --display-info --fail-on error,warning "$deb" || fail "lintian"
 # dpkg-buildflags with every hardening feature asked for (on Debian 12 its
 # LDFLAGS hold -z relro only, and -z now comes with hardening=+all), and the
 # preprocessor's flags in CXXFLAGS, since CMake does not read CPPFLAGS: that
-# is how -D_FORTIFY_SOURCE=2 reaches the compiler. Its package loses the tag
-# hardening-no-bindnow.
+# is how -D_FORTIFY_SOURCE=2 reaches the compiler. Its package loses the tags
+# hardening-no-bindnow and hardening-no-fortify-functions.
 distribution=$scratch/distribution
 (
   export DEB_BUILD_MAINT_OPTIONS=hardening=+all
@@ -90,10 +92,12 @@ fortified=$(grep '"command":' "$distribution/compile_commands.json" | grep -c --
   fail "_FORTIFY_SOURCE reaches $fortified of the distribution build's $compiles compiles"
 readelf -d "$distribution/rurovi" | grep -Eq '\(BIND_NOW\)|\(FLAGS\).*NOW' ||
   fail "the distribution build is not linked with -z now"
+objdump -T "$distribution/rurovi" | grep -q '__[a-z]*_chk' ||
+  fail "the distribution build calls no fortified function"
 distribution_tags=$(lintian --display-info "$distribution"/package/*.deb) || fail "lintian on the distribution build"
-if grep -q hardening-no-bindnow <<<"$distribution_tags"; then
-  fail "the distribution build's package still has hardening-no-bindnow"
-fi
+for tag in hardening-no-bindnow hardening-no-fortify-functions; do
+  if grep -q "$tag" <<<"$distribution_tags"; then fail "the distribution build's package still has $tag"; fi
+done
 
 # The installed program runs.
 [ "$("$root/usr/bin/rurovi" --version)" = "rurovi $version" ] || fail "--version is not $version"

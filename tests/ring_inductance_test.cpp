@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 namespace {
@@ -59,6 +60,17 @@ TEST(MutualInductance, CloseRingsApproachTheNearFieldLimit) {
     EXPECT_NEAR(MutualInductanceHenry(r, r, d), near, 1e-12 * near) << d;
   }
   EXPECT_TRUE(std::isinf(MutualInductanceHenry(r, r, 0)));
+}
+
+TEST(MutualInductance, BlockGivesEachPairItsOwn) {
+  const RingBlock r1 = {0.01, 0.01, 0.05, 0.01, 0.3, 0.01, 0.05, 0.02};
+  const RingBlock r2 = {0.01, 0.02, 0.01, 0.0105, 0.3, 0.011, 0.05, 0.03};
+  const RingBlock d = {0.01, 0.005, 0.1, 0.001, 2.0, 0, 1e-9, 1e6};
+  const RingBlock block = MutualInductancesHenry(r1, r2, d);
+  for (std::size_t i = 0; i < r1.size(); ++i) {
+    const double single = MutualInductanceHenry(r1[i], r2[i], d[i]);
+    EXPECT_NEAR(block[i], single, 4e-16 * single) << r1[i] << " " << r2[i] << " " << d[i];
+  }
 }
 
 // A ring of round wire is, for its own inductance, two filaments at the

@@ -336,6 +336,30 @@ TEST(StreamReport, LocationIdentifiesTheStatement) {
   EXPECT_NE(overflow, atInductance);
 }
 
+// Each statement's location is its own, fixed in the program's code: the
+// input ends at each prompt, or the first calculation overflows, before the
+// trap is armed.
+TEST(StreamReport, LocationsAreTheStatementsOwn) {
+  const struct {
+    const char* input;
+    const char* location;
+  } cases[] = {
+      {"", "2C8C:002E"},                // the main menu
+      {"1\r", "2C8C:0040"},             // the shape menu
+      {"1\r1\r", "6B33:0018"},          // shape 1: the inductance
+      {"1\r2\r10\r", "6B33:0019"},      // shape 2: the diameter
+      {"1\r3\r", "80BF:003D"},          // shape 3: the inductance
+      {"1\r3\r10\r1\r", "80BF:003F"},   // shape 3: the length
+      {"2\r", "B158:003C"},             // multilayer: the inductance
+      {"2\r100\r2\r1\r", "B158:0041"},  // multilayer: the wire
+      {"2\r1\r3E38\r", "B158:003F"},    // multilayer: its maximum length overflows
+      {"3\r", "CFCA:0018"},             // short: the inductance
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AddressIn(RunRurovi(c.input).out), c.location) << support::Visible(c.input);
+  }
+}
+
 // A failed write is never trapped: its report goes to the standard error and
 // the status is the error's number. The input stays open, so a program that
 // went on after the failure would wait for it until the test's deadline.

@@ -36,6 +36,13 @@ TEST(WindingLayout, LaysTheTurnsAsTheLengthAllows) {
   }
 }
 
+TEST(WindingLayout, LengthIsTheLongestLayersTurnsAtThePitch) {
+  EXPECT_DOUBLE_EQ(WindingLengthMm(LayoutOfWinding(20, 2, 1, 2.5)), 25);           // spread over the length
+  EXPECT_DOUBLE_EQ(WindingLengthMm(LayoutOfWinding(20, 2, 1, std::nullopt)), 20);  // wound close
+  EXPECT_DOUBLE_EQ(WindingLengthMm(LayoutOfWinding(26, 2, 1, 2.59)), 25);          // full layers of 25
+  EXPECT_DOUBLE_EQ(WindingLengthMm({20, 0.5, 7, 20, 0.5}), 3.5);  // fewer turns than a layer holds
+}
+
 TEST(WindingLayout, TurnsThatFitAreTheWholePartOfTheQuotient) {
   EXPECT_EQ(TurnsThatFit(2.5, 1), 25);
   EXPECT_EQ(TurnsThatFit(2.59, 1), 25);

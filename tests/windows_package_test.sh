@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Windows program's archive in the windows preset's build folder
-# and checks it: rurovi-<version>-win64.zip holding rurovi.exe, the README,
-# the licence and the manual as plain text, and a rurovi.exe that needs no
-# library beside it (only the system's own DLLs).
+# and checks it: rurovi-<version>-win64.zip holding, in this order, the
+# read-me for Windows, rurovi.exe, the manual as plain text and the licence,
+# every text with CR LF line ends, and a rurovi.exe that needs no library
+# beside it (only the system's own DLLs).
 # Usage: windows_package_test.sh <windows build folder> <version>
 set -euo pipefail
 build=$1
@@ -25,13 +26,30 @@ fail() {
 }
 zip="$scratch/package/rurovi-$version-win64.zip"
 [ -f "$zip" ] || fail "no rurovi-$version-win64.zip: $(ls "$scratch/package")"
-listing=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
-[ "$listing" = "LICENSE.txt README.md rurovi.exe rurovi.txt " ] || fail "the archive holds: $listing"
+# The read-me first: the entry that a listing of the archive shows first.
+listing=$(unzip -Z1 "$zip" | tr '\n' ' ')
+[ "$listing" = "README.txt rurovi.exe rurovi.txt LICENSE.txt " ] || fail "the archive holds: $listing"
 
 unzip -q "$zip" -d "$scratch/unpacked"
 grep -q "winding data for air-core coils" "$scratch/unpacked/rurovi.txt" || fail "rurovi.txt is not the manual"
 if grep -q $'\b' "$scratch/unpacked/rurovi.txt"; then fail "rurovi.txt holds overstruck characters"; fi
 grep -q "MIT License" "$scratch/unpacked/LICENSE.txt" || fail "LICENSE.txt is not the licence"
+readme=$scratch/unpacked/README.txt
+for part in "rurovi $version for Windows" "First steps" "Extract All" "Windows Terminal, PowerShell or the Command Prompt" \
+  '.\rurovi.exe' "rurovi.exe calc shape1 --inductance 10 --diameter 1" "rurovi.exe calc --batch" "rurovi.txt"; do
+  grep -qF -- "$part" "$readme" || fail "README.txt does not tell: $part"
+done
+if grep -q '^#\|```' "$readme"; then fail "README.txt is markdown, not the read-me for Windows"; fi
+
+# Every line of every text ends in CR LF, the last one too: no LF alone.
+for text in README.txt rurovi.txt LICENSE.txt; do
+  file=$scratch/unpacked/$text
+  lines=$(tr -cd '\n' <"$file" | wc -c)
+  crlf=$(grep -c $'\r$' "$file" || true)
+  [ "$lines" -gt 10 ] && [ "$crlf" -eq "$lines" ] || fail "$text: $crlf of its $lines lines end in CR LF"
+  [ "$(tail -c 2 "$file" | od -An -tx1 | tr -d ' ')" = 0d0a ] || fail "$text does not end in CR LF"
+  if grep -q $'\r.' "$file"; then fail "$text holds a CR that ends no line"; fi
+done
 
 # Only the system's DLLs: no libstdc++, libgcc or winpthread beside the program.
 dlls=$(x86_64-w64-mingw32-objdump -p "$scratch/unpacked/rurovi.exe" | sed -n 's/^\s*DLL Name: //p' | sort | tr '\n' ' ')

@@ -2,6 +2,9 @@
 // the arithmetic-geometric mean, in double precision.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 struct EllipticIntegrals {
   double k;  // K(m)
   double e;  // E(m)
@@ -15,3 +18,10 @@ EllipticIntegrals CompleteEllipticIntegrals(double modulusSquared);
 // there); the complementary modulus k' = sqrt(1 - m) is given apart, so that
 // a modulus near 1 keeps all its digits. For 0 <= m <= 1 with k' its own.
 double EllipticKMinusE(double modulusSquared, double complementaryModulus);
+
+// K(m) - E(m) of a block of parameters at once, each with its k' above 0,
+// side by side so that the compiler can take them a vector at a time. Each
+// equals the single one to within a few units in the last place.
+inline constexpr std::size_t kEllipticBlock = 8;
+using EllipticBlock = std::array<double, kEllipticBlock>;
+EllipticBlock EllipticKMinusE(const EllipticBlock& modulusSquared, const EllipticBlock& complementaryModulus);

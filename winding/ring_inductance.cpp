@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "winding/elliptic_integrals.h"
-
 double RingSelfInductanceHenry(double radiusM, double wireRadiusM) {
   return kMagneticConstant * radiusM * (std::log(8 * radiusM / wireRadiusM) - 1.75);
 }
@@ -18,8 +16,27 @@ double MutualInductanceHenry(double radius1M, double radius2M, double axialDista
   const double d2 = axialDistanceM * axialDistanceM;
   const double least = std::sqrt(difference * difference + d2);
   const double greatest = std::sqrt(sumOfRadii * sumOfRadii + d2);
-  const double distances = least + greatest;
-  const double g = 4 * radius1M * radius2M / distances / distances;
-  const double complement = 2 * std::sqrt(least * greatest) / distances;
+  const double distances = least + greatest, inverse = 1 / distances;
+  const double g = 4 * radius1M * radius2M * inverse * inverse;
+  const double complement = 2 * std::sqrt(least * greatest) * inverse;
   return kMagneticConstant * distances * EllipticKMinusE(g * g, complement);
+}
+
+RingBlock MutualInductancesHenry(const RingBlock& radius1M, const RingBlock& radius2M,
+                                 const RingBlock& axialDistancesM) {
+  EllipticBlock parameter, complement, distances;
+  for (std::size_t i = 0; i < kEllipticBlock; ++i) {
+    const double sumOfRadii = radius1M[i] + radius2M[i], difference = radius1M[i] - radius2M[i];
+    const double d2 = axialDistancesM[i] * axialDistancesM[i];
+    const double least = std::sqrt(difference * difference + d2);
+    const double greatest = std::sqrt(sumOfRadii * sumOfRadii + d2);
+    distances[i] = least + greatest;
+    const double inverse = 1 / distances[i], g = 4 * radius1M[i] * radius2M[i] * inverse * inverse;
+    parameter[i] = g * g;
+    complement[i] = 2 * std::sqrt(least * greatest) * inverse;
+  }
+  const EllipticBlock kMinusE = EllipticKMinusE(parameter, complement);
+  RingBlock henry;
+  for (std::size_t i = 0; i < kEllipticBlock; ++i) henry[i] = kMagneticConstant * distances[i] * kMinusE[i];
+  return henry;
 }

@@ -1,13 +1,18 @@
 #include "winding/winding_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 LayerPlan PlanOf(const WindingLayout& layout) {
   const long long perLayer = layout.turnsPerLayer;
-  const long long layers = (layout.turns + perLayer - 1) / perLayer;
+  const long long layers = (layout.turns - 1) / perLayer + 1;
   const double outer = layout.formerDiameterMm + 2 * static_cast<double>(layers) * layout.wireMm;
   return {perLayer, layers, layout.turns - (layers - 1) * perLayer, outer, layout.pitchMm};
+}
+
+double WindingLengthMm(const WindingLayout& layout) {
+  return static_cast<double>(std::min(layout.turns, layout.turnsPerLayer)) * layout.pitchMm;
 }
 
 long long TurnsThatFit(double lengthCm, double wireMm) {

@@ -27,6 +27,10 @@ struct LayerPlan {
 // The plan of a layout with at least one turn and one turn a layer.
 LayerPlan PlanOf(const WindingLayout& layout);
 
+// The length along the former that the winding covers: its longest layer's
+// turns times the pitch (for `calc winding` with a length, that length).
+double WindingLengthMm(const WindingLayout& layout);
+
 // The turns of `wireMm` wire that fit side by side in `lengthCm`: the whole
 // part of 10 l / w, where a quotient within a few units of the last place
 // below a whole number counts as that number (30 turns of 0.1 mm wire fit in

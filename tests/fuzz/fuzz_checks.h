@@ -35,12 +35,12 @@
 #include "console/renderer.h"
 #include "console/run_time_error.h"
 #include "console/screen.h"
-#include "console/signal_events.h"
 #include "console/stream_io.h"
 #include "fuzz/editor_reference.h"
 #include "fuzz/item_reference.h"
 #include "fuzz/key_encodings.h"
 #include "fuzz/session_model.h"
+#include "platform/platform.h"
 #include "support/terminal_interpreter.h"
 
 namespace fuzz_checks {
@@ -1043,7 +1043,6 @@ inline std::string CheckTerminal(std::string_view bytes) {
     terminalRun = &run;
     Seams seams(CheckedTerminalKey, CheckedDraw);
     TakeTerminalOutput();
-    errorState = ErrorState{};
     bool bySignal = false;
     try {
       RunCalculator();

@@ -47,7 +47,7 @@ faults=(
   "the two cursor shapes swapped|terminal_fuzz|console/renderer.cpp|const int shape = ScreenModel().insertCursor ? 1 : 3;|const int shape = ScreenModel().insertCursor ? 3 : 1;"
   "BEL never written|terminal_fuzz|console/renderer.cpp|frame.append(static_cast<std::size_t>(changes.bells), '\\a');|(void)changes.bells;"
   "the shown copy not scrolled with the screen|terminal_fuzz|console/renderer.cpp|out.append(static_cast<std::size_t>(count), '\\n');|out.append(static_cast<std::size_t>(count), '\\n'); return;"
-  "the scrolling region not reset at the end|terminal_fuzz|console/terminal_mode_posix.cpp|AppendText(bytes, at, \"\\x1b[r\\x1b[\");|AppendText(bytes, at, \"\\x1b[\");"
+  "the scrolling region not reset at the end|terminal_fuzz|platform/terminal_mode_posix.cpp|AppendText(bytes, at, \"\\x1b[r\\x1b[\");|AppendText(bytes, at, \"\\x1b[\");"
   "status 0 after output lost at the last write|failure_fuzz|console/console_session.cpp|return ReportLostOutput(error);|ReportLostOutput(error); return status;"
   "8 digits before the point still in fixed form|program_fuzz|console/number_format.cpp|const bool fixed = printed.point <= 7 &&|const bool fixed = printed.point <= 8 &&"
   "PgUp ends the continue prompt's key wait|terminal_fuzz|console/key_input.cpp|const bool ctrl = (key.mods & kCtrl) != 0;|const bool ctrl = (key.mods & kCtrl) != 0; if (key.id == KeyId::PageUp) return 0;"

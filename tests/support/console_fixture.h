@@ -10,10 +10,29 @@
 #include <string>
 #include <string_view>
 
+#include "console/code_place.h"
 #include "console/console_session.h"
+#include "console/key_input.h"
+#include "console/prompted_input.h"
 #include "console/run_time_error.h"
 #include "console/screen.h"
 #include "console/stream_io.h"
+
+// The console's statements as a test calls them: a test's statement is no
+// place in the program's code, so it names none, and an error that it raises
+// carries the location 0000:0000.
+inline constexpr CodePlace kTestPlace{};
+inline void ClearScreen() { ClearScreen(kTestPlace); }
+inline void Locate(int row, int column) { Locate(row, column, kTestPlace); }
+inline void PrintText(std::string_view text, bool endLine) { PrintText(text, endLine, kTestPlace); }
+inline void PrintNumber(float value, bool endLine) { PrintNumber(value, endLine, kTestPlace); }
+inline void PromptedInput(std::string_view prompt, std::string& target) {
+  PromptedInput(prompt, target, kTestPlace);
+}
+inline void PromptedInput(std::string_view prompt, float& target) {
+  PromptedInput(prompt, target, kTestPlace);
+}
+inline unsigned char WaitKey() { return WaitKey(kTestPlace); }
 
 class ConsoleFixture : public ::testing::Test {
  protected:

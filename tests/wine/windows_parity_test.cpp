@@ -294,4 +294,33 @@ TEST(WindowsParity, FailingOutputGivesTheSameErrors) {
   }
 }
 
+// The help names the manual that comes with each program: the manual page on
+// Linux, the plain text beside rurovi.exe in the Windows zip. The rest of the
+// help is the same.
+TEST(WindowsParity, HelpNamesTheManualOfItsPlatform) {
+  const std::string missing = wine::Missing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  std::string why;
+  ASSERT_TRUE(wine::Prepare(&why)) << why;
+  const support::RunResult onLinux = support::Run({support::RuroviBinary(), "--help"}, {});
+  support::RunOptions options;
+  options.environment = wine::Environment();
+  std::vector<std::string> command = wine::Command();
+  command.push_back("--help");
+  const support::RunResult onWindows = support::Run(command, options);
+  ASSERT_TRUE(onLinux.exited()) << onLinux;
+  ASSERT_TRUE(onWindows.exited()) << onWindows;
+  EXPECT_EQ(onWindows.exitCode, 0) << onWindows;
+  const std::string kLinuxManual = "\nSee rurovi(1) for the screens";
+  const std::string kWindowsManual = "\nSee rurovi.txt for the screens";
+  EXPECT_NE(onLinux.out.find(kLinuxManual), std::string::npos) << onLinux;
+  EXPECT_EQ(onLinux.out.find("rurovi.txt"), std::string::npos) << onLinux;
+  EXPECT_NE(onWindows.out.find(kWindowsManual), std::string::npos) << onWindows;
+  EXPECT_EQ(onWindows.out.find("rurovi(1)"), std::string::npos) << onWindows;
+  std::string asOnLinux = onWindows.out;
+  const std::size_t at = asOnLinux.find(kWindowsManual);
+  if (at != std::string::npos) asOnLinux.replace(at, kWindowsManual.size(), kLinuxManual);
+  EXPECT_EQ(support::Visible(asOnLinux), support::Visible(onLinux.out));
+}
+
 }  // namespace

@@ -2,15 +2,14 @@
 // events and virtual-terminal processing while the program owns it), its code
 // pages, its cursor and its size, and the handing back of all of them at
 // every end.
-#include "console/terminal_mode.h"
-
 #include <io.h>
 #include <windows.h>
 
 #include <csignal>
 
 #include "console/screen.h"
-#include "console/stream_io.h"
+#include "console/stream_state.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "console/run_time_error.h"
+#include "platform/stream_error_number.h"
 
 int StreamErrorNumber(int errnoValue) {
   switch (errnoValue) {

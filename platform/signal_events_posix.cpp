@@ -1,11 +1,12 @@
-#include "console/signal_events.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+
+#include "platform/platform.h"
+#include "platform/signal_wake_posix.h"
 
 namespace {
 

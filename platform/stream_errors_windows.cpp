@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "console/run_time_error.h"
+#include "platform/stream_error_number.h"
 
 int StreamErrorNumber(int failure) {
   switch (static_cast<DWORD>(failure)) {

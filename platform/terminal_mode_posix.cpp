@@ -1,5 +1,3 @@
-#include "console/terminal_mode.h"
-
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -8,8 +6,10 @@
 #include <csignal>
 
 #include "console/screen.h"
-#include "console/stream_io.h"
+#include "console/stream_state.h"
 #include "console/terminal_answers.h"
+#include "platform/platform.h"
+#include "platform/write_within_posix.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
 // The byte streams on Windows: files, pipes and devices read and written
 // with ReadFile and WriteFile; the console's keyboard read as key events,
 // each key handed on as the bytes a terminal sends for it.
-#include "console/stream_io.h"
-
 #include <io.h>
 #include <windows.h>
 
@@ -11,21 +9,17 @@
 
 #include "console/key_encoding.h"
 #include "console/run_time_error.h"
-#include "console/signal_events_windows.h"
+#include "console/stream_state.h"
 #include "console/windows_key_events.h"
+#include "platform/platform.h"
+#include "platform/signal_events_windows.h"
+#include "platform/stream_error_number.h"
 
 namespace {
 
-Streams streams;
-
-// Bytes read ahead. A key of the console comes in alone, all its bytes
-// together, so that the decoder never joins two keys into one sequence.
-unsigned char inputBuffer[4096];
-std::size_t inputStart = 0;
-std::size_t inputEnd = 0;
-std::string outputBuffer;
-
-// The console's keys read and not yet handed on, each as its bytes.
+// The console's keys read and not yet handed on, each as its bytes. A key
+// is handed on alone, all its bytes together, so that the decoder never
+// joins two keys into one sequence.
 std::deque<std::string> consoleKeys;
 
 // How long a wait on a pipe sleeps between its looks at the pipe.
@@ -33,12 +27,12 @@ constexpr DWORD kPipePollMs = 2;
 // The most times one held-down key is repeated in one record.
 constexpr WORD kMostRepeats = 64;
 
-HANDLE InputHandle() { return reinterpret_cast<HANDLE>(_get_osfhandle(streams.inputFd)); }
-HANDLE OutputHandle() { return reinterpret_cast<HANDLE>(_get_osfhandle(streams.outputFd)); }
+HANDLE InputHandle() { return reinterpret_cast<HANDLE>(_get_osfhandle(StreamState().inputFd)); }
+HANDLE OutputHandle() { return reinterpret_cast<HANDLE>(_get_osfhandle(StreamState().outputFd)); }
 
 // The keyboard is read as key events while the screen is drawn on the
 // console; otherwise a console is read as bytes, in its own line mode.
-bool ReadsConsoleKeys() { return streams.inputIsTerminal; }
+bool ReadsConsoleKeys() { return StreamState().inputIsTerminal; }
 
 void QueueKeyEvent(const KEY_EVENT_RECORD& record) {
   ConsoleKeyEvent event;
@@ -128,45 +122,27 @@ InputWait WaitForPipe(HANDLE input, int milliseconds) {
 
 }  // namespace
 
-const Streams& StreamState() { return streams; }
-
-void ResetStreams(int inputFd, int outputFd) {
-  streams = Streams{inputFd, outputFd};
-  SetBreakIsKey(false);
-}
-
-void SetStreamKinds(bool inputIsTerminal, bool outputIsTerminal, bool terminalEchoes) {
-  SetBreakIsKey(inputIsTerminal);
-  streams.inputIsTerminal = inputIsTerminal;
-  streams.outputIsTerminal = outputIsTerminal;
-  streams.terminalEchoes = terminalEchoes;
-}
-
-InputWait WaitForInput(int milliseconds) {
-  if (inputStart < inputEnd) return InputWait::Ready;
+InputWait WaitForInputBytes(int milliseconds) {
   if (ReadsConsoleKeys()) return WaitForConsoleKeys(milliseconds);
   const HANDLE input = InputHandle();
   if (IsPipe(input)) return WaitForPipe(input, milliseconds);
   return InputWait::Ready;  // files and devices; a console's line input waits in its read
 }
 
-InputFill FillInput() {
-  if (inputStart < inputEnd) return InputFill::Bytes;
+InputFill ReadInputBytes(unsigned char* buffer, std::size_t size, std::size_t& got) {
   if (ReadsConsoleKeys()) {
     TakeConsoleRecords();
     if (consoleKeys.empty()) return InputFill::Nothing;
     const std::string& bytes = consoleKeys.front();
-    inputStart = 0;
-    inputEnd = bytes.size() < sizeof inputBuffer ? bytes.size() : sizeof inputBuffer;
-    bytes.copy(reinterpret_cast<char*>(inputBuffer), inputEnd);
+    got = bytes.size() < size ? bytes.size() : size;
+    bytes.copy(reinterpret_cast<char*>(buffer), got);
     consoleKeys.pop_front();
     return InputFill::Bytes;
   }
-  DWORD got = 0;
-  if (ReadFile(InputHandle(), inputBuffer, sizeof inputBuffer, &got, nullptr)) {
-    if (got == 0) return InputFill::End;
-    inputStart = 0;
-    inputEnd = got;
+  DWORD count = 0;
+  if (ReadFile(InputHandle(), buffer, static_cast<DWORD>(size), &count, nullptr)) {
+    if (count == 0) return InputFill::End;
+    got = count;
     return InputFill::Bytes;
   }
   const DWORD failure = GetLastError();
@@ -175,16 +151,7 @@ InputFill FillInput() {
   RaiseError(StreamErrorNumber(static_cast<int>(failure)));
 }
 
-bool InputBuffered() { return inputStart < inputEnd; }
-
-unsigned char TakeInputByte() {
-  const unsigned char taken = inputBuffer[inputStart++];
-  streams.lastInputByte = taken;
-  return taken;
-}
-
-bool InputPending() {
-  if (inputStart < inputEnd) return true;
+bool InputBytesWaiting() {
   if (ReadsConsoleKeys()) {
     TakeConsoleRecords();
     return !consoleKeys.empty();
@@ -197,36 +164,23 @@ bool InputPending() {
   return !IsConsole(input);  // a file's read never waits; a console's line may
 }
 
-void DiscardBufferedInput() {
-  inputStart = inputEnd = 0;
+void DiscardInputBytes() {
   consoleKeys.clear();
   TakeBreak();  // a Ctrl+Break typed so far is forgotten with the keys
 }
 
-void QueueOutput(std::string_view bytes) {
-  if (streams.outputFailed) return;
-  outputBuffer.append(bytes);
-}
-
-std::size_t QueuedOutput() { return outputBuffer.size(); }
-
-void FlushOutput() {
+void WriteOutputBytes(std::string_view bytes) {
   constexpr std::size_t kMostAtOnce = std::size_t{1} << 20;
   std::size_t done = 0;
-  while (done < outputBuffer.size() && !streams.outputFailed) {
-    const std::size_t left = outputBuffer.size() - done;
+  while (done < bytes.size()) {
+    const std::size_t left = bytes.size() - done;
     const DWORD size = static_cast<DWORD>(left < kMostAtOnce ? left : kMostAtOnce);
     DWORD put = 0;
-    if (WriteFile(OutputHandle(), outputBuffer.data() + done, size, &put, nullptr) && put > 0) {
+    if (WriteFile(OutputHandle(), bytes.data() + done, size, &put, nullptr) && put > 0) {
       done += put;
     } else {
       const DWORD failure = put == 0 && GetLastError() == ERROR_SUCCESS ? ERROR_WRITE_FAULT : GetLastError();
-      streams.outputFailed = true;
-      outputBuffer.clear();
       RaiseError(StreamErrorNumber(static_cast<int>(failure)));
     }
   }
-  outputBuffer.clear();
 }
-
-void DiscardPendingOutput() { outputBuffer.clear(); }

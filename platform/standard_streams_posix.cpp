@@ -1,5 +1,3 @@
-#include "console/standard_streams.h"
-
 #include <fcntl.h>
 #include <langinfo.h>
 #include <unistd.h>
@@ -9,6 +7,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/platform.h"
 
 void PrepareStandardStreams() {
   // A closed pipe and a file grown to the size limit (ulimit -f) fail the

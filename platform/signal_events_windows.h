@@ -13,8 +13,3 @@ void RecordResize();
 // Takes a Ctrl+Break that the control handler has recorded: true once for
 // each, to be read as the interrupt key.
 bool TakeBreak();
-
-// Whether a Ctrl+Break (or a Ctrl+C that comes as an event) is read as the
-// interrupt key, as while the keyboard is read raw, or ends the program as
-// an interrupt from outside.
-void SetBreakIsKey(bool isKey);

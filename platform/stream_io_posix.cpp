@@ -1,24 +1,21 @@
-#include "console/stream_io.h"
-
+// The byte streams on POSIX: the descriptors read and written, a wait on the
+// input woken by the signal events' pipe.
 #include <fcntl.h>
 #include <poll.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <string>
 
 #include "console/run_time_error.h"
-#include "console/signal_events.h"
+#include "console/stream_state.h"
+#include "platform/platform.h"
+#include "platform/signal_wake_posix.h"
+#include "platform/stream_error_number.h"
+#include "platform/write_within_posix.h"
 
 namespace {
 
-Streams streams;
-
-unsigned char inputBuffer[4096];
-std::size_t inputStart = 0;
-std::size_t inputEnd = 0;
-std::string outputBuffer;
 // The output took nothing for the whole wait of a WriteWithin: the terminal
 // does not read (a frozen emulator, a stalled link).
 volatile bool outputStalled = false;
@@ -30,7 +27,7 @@ constexpr int kEndingOutputMs = 100;
 // only busy, not broken. A signal ends the wait, so that the caller sees its
 // events.
 void WaitForOutput() {
-  pollfd waiting{streams.outputFd, POLLOUT, 0};
+  pollfd waiting{StreamState().outputFd, POLLOUT, 0};
   poll(&waiting, 1, -1);
 }
 
@@ -42,19 +39,8 @@ long MillisecondsNow() {
 
 }  // namespace
 
-const Streams& StreamState() { return streams; }
-
-void ResetStreams(int inputFd, int outputFd) { streams = Streams{inputFd, outputFd}; }
-
-void SetStreamKinds(bool inputIsTerminal, bool outputIsTerminal, bool terminalEchoes) {
-  streams.inputIsTerminal = inputIsTerminal;
-  streams.outputIsTerminal = outputIsTerminal;
-  streams.terminalEchoes = terminalEchoes;
-}
-
-InputWait WaitForInput(int milliseconds) {
-  if (inputStart < inputEnd) return InputWait::Ready;
-  pollfd waiting[2] = {{streams.inputFd, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+InputWait WaitForInputBytes(int milliseconds) {
+  pollfd waiting[2] = {{StreamState().inputFd, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
   const int ready = poll(waiting, 2, milliseconds);
   if (ready < 0) {
     if (errno == EINTR) return InputWait::Event;
@@ -65,41 +51,23 @@ InputWait WaitForInput(int milliseconds) {
   return InputWait::Ready;
 }
 
-InputFill FillInput() {
-  if (inputStart < inputEnd) return InputFill::Bytes;
-  const ssize_t got = read(streams.inputFd, inputBuffer, sizeof inputBuffer);
-  if (got > 0) {
-    inputStart = 0;
-    inputEnd = static_cast<std::size_t>(got);
+InputFill ReadInputBytes(unsigned char* buffer, std::size_t size, std::size_t& got) {
+  const ssize_t count = read(StreamState().inputFd, buffer, size);
+  if (count > 0) {
+    got = static_cast<std::size_t>(count);
     return InputFill::Bytes;
   }
-  if (got == 0) return InputFill::End;
+  if (count == 0) return InputFill::End;
   if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return InputFill::Nothing;
   RaiseError(StreamErrorNumber(errno));
 }
 
-bool InputBuffered() { return inputStart < inputEnd; }
-
-unsigned char TakeInputByte() {
-  const unsigned char byte = inputBuffer[inputStart++];
-  streams.lastInputByte = byte;
-  return byte;
-}
-
-bool InputPending() {
-  if (inputStart < inputEnd) return true;
-  pollfd waiting{streams.inputFd, POLLIN, 0};
+bool InputBytesWaiting() {
+  pollfd waiting{StreamState().inputFd, POLLIN, 0};
   return poll(&waiting, 1, 0) > 0;
 }
 
-void DiscardBufferedInput() { inputStart = inputEnd = 0; }
-
-void QueueOutput(std::string_view bytes) {
-  if (streams.outputFailed) return;
-  outputBuffer.append(bytes);
-}
-
-std::size_t QueuedOutput() { return outputBuffer.size(); }
+void DiscardInputBytes() {}
 
 std::size_t WriteWithin(int fd, std::string_view bytes, int milliseconds) {
   const int flags = fcntl(fd, F_GETFL);
@@ -130,23 +98,19 @@ std::size_t WriteWithin(int fd, std::string_view bytes, int milliseconds) {
   return done;
 }
 
-void FlushOutput() {
+void WriteOutputBytes(std::string_view bytes) {
+  const int fd = StreamState().outputFd;
   std::size_t done = 0;
-  while (done < outputBuffer.size() && !streams.outputFailed) {
+  while (done < bytes.size()) {
     if (EndOrStopPending()) {
       // The last bytes before the end or the stop: written if the output
       // takes them, never waited for without bound.
-      const std::string_view rest = std::string_view(outputBuffer).substr(done);
-      const std::size_t put = WriteWithin(streams.outputFd, rest, kEndingOutputMs);
-      if (put < rest.size() && errno != 0) {
-        const int failure = errno;
-        streams.outputFailed = true;
-        outputBuffer.clear();
-        RaiseError(StreamErrorNumber(failure));
-      }
-      break;
+      const std::string_view rest = bytes.substr(done);
+      const std::size_t put = WriteWithin(fd, rest, kEndingOutputMs);
+      if (put < rest.size() && errno != 0) RaiseError(StreamErrorNumber(errno));
+      return;
     }
-    const ssize_t put = write(streams.outputFd, outputBuffer.data() + done, outputBuffer.size() - done);
+    const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
     if (put > 0) {
       done += static_cast<std::size_t>(put);
     } else if (put < 0 && errno == EINTR) {
@@ -154,14 +118,8 @@ void FlushOutput() {
     } else if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       WaitForOutput();
     } else {
-      const int failure = put < 0 ? errno : EIO;
-      streams.outputFailed = true;
-      outputBuffer.clear();
-      RaiseError(StreamErrorNumber(failure));
+      RaiseError(StreamErrorNumber(put < 0 ? errno : EIO));
     }
   }
-  if (!outputBuffer.empty() && done == outputBuffer.size()) outputStalled = false;
-  outputBuffer.clear();
+  if (!bytes.empty()) outputStalled = false;
 }
-
-void DiscardPendingOutput() { outputBuffer.clear(); }

@@ -1,12 +1,11 @@
-#include "console/standard_streams.h"
-
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include <cerrno>
 
-#include "console/stream_io.h"
+#include "console/stream_state.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -2,14 +2,15 @@
 // and Ctrl+Break as signals, the closing of the window, a log-off or a
 // shutdown) recorded by a handler that the system runs on a thread of its
 // own, and the resizes that the console's input brings.
-#include "console/signal_events_windows.h"
+#include "platform/signal_events_windows.h"
 
 #include <windows.h>
 
 #include <atomic>
 #include <csignal>
 
-#include "console/signal_events.h"
+#include "console/stream_state.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -81,7 +82,9 @@ void ClearPending() {
 
 }  // namespace
 
+// Ctrl+Break is read as the interrupt key where the keyboard is read raw.
 void InstallSignalEvents() {
+  breakIsKey = StreamState().inputIsTerminal;
   if (wakeEvent == nullptr) wakeEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   ClearPending();
   if (!installed) installed = SetConsoleCtrlHandler(OnControlEvent, TRUE) != 0;
@@ -90,10 +93,9 @@ void InstallSignalEvents() {
 void RemoveSignalEvents() {
   if (installed) SetConsoleCtrlHandler(OnControlEvent, FALSE);
   installed = false;
+  breakIsKey = false;
   ClearPending();
 }
-
-int SignalWakeFd() { return -1; }
 
 // A console is never taken away from the program, so nothing calls this
 // while the terminal is away; it waits as the POSIX wait does all the same.
@@ -126,5 +128,3 @@ void RecordResize() {
 }
 
 bool TakeBreak() { return breakPending.exchange(false); }
-
-void SetBreakIsKey(bool isKey) { breakIsKey = isKey; }
