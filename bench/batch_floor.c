@@ -75,11 +75,10 @@ static double Winding(double former, double w, long long turns, long long perLay
   return henry * 1e6;
 }
 
-static const double kSwgMils[57] = {500,  464,  432,  400,  372,  348,  324,  300, 276, 252, 232, 212,
-                                    192,  176,  160,  144,  128,  116,  104,  92,  80,  72,  64,  56,
-                                    48,   40,   36,   32,   28,   24,   22,   20,  18,  16.4, 14.8, 13.6,
-                                    12.4, 11.6, 10.8, 10,   9.2,  8.4,  7.6,  6.8, 6.0, 5.2,  4.8,  4.4,
-                                    4.0,  3.6,  3.2,  2.8,  2.4,  2.0,  1.6,  1.2, 1.0};
+static const double kSwgMils[57] = {
+    500,  464, 432, 400, 372, 348, 324, 300, 276, 252, 232, 212, 192, 176, 160,  144,  128,  116,  104,
+    92,   80,  72,  64,  56,  48,  40,  36,  32,  28,  24,  22,  20,  18,  16.4, 14.8, 13.6, 12.4, 11.6,
+    10.8, 10,  9.2, 8.4, 7.6, 6.8, 6.0, 5.2, 4.8, 4.4, 4.0, 3.6, 3.2, 2.8, 2.4,  2.0,  1.6,  1.2,  1.0};
 
 static double Awg(int n) { return 0.127 * pow(92.0, (36.0 - n) / 39.0); }
 
@@ -107,8 +106,8 @@ static void Gauges(double mm, char* awg, char* swg) {
 
 /* The winding's figures from the inductance to the nearest gauges, each cell
  * followed by its comma. */
-static void WindingCells(char* out, double asked, double former, double w, long long turns, long long perLayer,
-                         int computedWire) {
+static void WindingCells(char* out, double asked, double former, double w, long long turns,
+                         long long perLayer, int computedWire) {
   const long long layers = (turns + perLayer - 1) / perLayer, last = turns - (layers - 1) * perLayer;
   const double henry = Winding(former, w, turns, perLayer, w);
   char pitch[32] = "", capacitance[32] = "", resonance[32] = "", awg[16] = "", swg[16] = "";
@@ -120,8 +119,8 @@ static void WindingCells(char* out, double asked, double former, double w, long 
     Figure(resonance, 1e3 / (2 * kPi * sqrt(henry * pf)));
   }
   if (computedWire) Gauges(w, awg, swg);
-  sprintf(out, "%.6g,%.4g,%lld,%lld,%lld,%.4g,%s,%s,%s,%s,%s,", henry, 100 * (henry - asked) / asked, perLayer,
-          layers, last, former + 2 * w * (double)layers, pitch, capacitance, resonance, awg, swg);
+  sprintf(out, "%.6g,%.4g,%lld,%lld,%lld,%.4g,%s,%s,%s,%s,%s,", henry, 100 * (henry - asked) / asked,
+          perLayer, layers, last, former + 2 * w * (double)layers, pitch, capacitance, resonance, awg, swg);
 }
 
 int main(void) {
@@ -137,7 +136,8 @@ int main(void) {
       printf(
           "row,kind,inductance_uH,diameter_cm,length_cm,wire_mm,turns,wire_diameter_mm,winding_length_mm,"
           "full_layers,wire_length_m,resistance_ohm,winding_inductance_uH,deviation_percent,turns_per_layer,"
-          "layers,last_layer_turns,outer_diameter_mm,pitch_mm,self_capacitance_pF,self_resonance_MHz,wire_awg,"
+          "layers,last_layer_turns,outer_diameter_mm,pitch_mm,self_capacitance_pF,self_resonance_MHz,wire_"
+          "awg,"
           "wire_swg,error_number,error\n");
       continue;
     }
@@ -188,7 +188,8 @@ int main(void) {
       Number(out[0], turns);
       Number(out[1], wire);
       metres = (double)turns * kPi * (10.0 * diameter + (double)wire) / 1000;
-      WindingCells(winding, (double)inductance, 10.0 * diameter, (double)wire, (long long)turns, (long long)turns, 1);
+      WindingCells(winding, (double)inductance, 10.0 * diameter, (double)wire, (long long)turns,
+                   (long long)turns, 1);
     } else {
       const int multilayer = kind[0] == 'm';
       Number(in[2], length);
@@ -230,8 +231,8 @@ int main(void) {
     }
     Figure(figures[0], metres);
     Figure(figures[1], Resistance(metres, (double)wire));
-    printf("%ld,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,\n", row, kind, in[0], in[1], in[2], in[3], out[0], out[1],
-           out[2], out[3], figures[0], figures[1], winding);
+    printf("%ld,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,\n", row, kind, in[0], in[1], in[2], in[3], out[0],
+           out[1], out[2], out[3], figures[0], figures[1], winding);
   }
   return 0;
 }

@@ -17,8 +17,9 @@ constexpr double kMostDistinctPairs = 1e7;
 // full layers hold the turns per layer, one last layer the turns that remain.
 double WireLengthMetres(const WindingLayout& w) {
   const double perLayer = static_cast<double>(w.turnsPerLayer);
-  const double full = static_cast<double>(w.turns / w.turnsPerLayer);
-  const double remaining = static_cast<double>(w.turns % w.turnsPerLayer);
+  const long long fullLayers = w.turns / w.turnsPerLayer;
+  const double full = static_cast<double>(fullLayers);
+  const double remaining = static_cast<double>(w.turns - fullLayers * w.turnsPerLayer);
   // Layers 1 to K: the sum of S (D + (2k - 1) w) is S (K D + K² w).
   const double fullMm = perLayer * (full * w.formerDiameterMm + full * full * w.wireMm);
   const double lastMm = remaining * (w.formerDiameterMm + (2 * full + 1) * w.wireMm);
