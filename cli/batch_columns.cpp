@@ -1,8 +1,8 @@
 #include "cli/batch_columns.h"
 
 #include "cli/batch_reader.h"
-#include "cli/calc_reports.h"
 #include "cli/result_fields.h"
+#include "cli/shown_text.h"
 
 std::string BatchHeaderExample() {
   std::string example = "kind";

@@ -9,6 +9,7 @@
 #include "cli/batch_reader.h"
 #include "cli/calc_reports.h"
 #include "cli/coil_kinds.h"
+#include "cli/kind_inputs.h"
 #include "cli/shown_text.h"
 #include "console/exit_status.h"
 #include "console/run_time_error.h"

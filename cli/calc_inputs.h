@@ -1,10 +1,6 @@
 // The values that calc reads, each with its option, its batch column and its
-// output field, and the reading of those that a kind of coil takes.
+// output field, and the record of the values of one calculation.
 #pragma once
-
-#include <optional>
-#include <string>
-#include <string_view>
 
 // The inputs, in the order of the screens' prompts and of the batch columns.
 enum class CalcInput { Inductance, Diameter, Length, Wire, Turns };
@@ -32,16 +28,3 @@ struct CoilInputs {
   double wireMm = 0;    // the wire's diameter: the value read, or what its gauge names
   long long turns = 0;  // a whole number of turns
 };
-
-// The texts given for each input (nothing where none was given), and how each
-// is named in a message: by its option on the command line, its column in a batch.
-struct GivenInputs {
-  std::optional<std::string_view> texts[kCalcInputs];
-  bool asOptions = false;
-};
-
-struct CoilKind;
-
-// Reads into `inputs` the values that `kind` takes from `given`. The message
-// of the first that is missing, not taken by the kind, or not read.
-std::optional<std::string> ReadInputs(const CoilKind& kind, const GivenInputs& given, CoilInputs& inputs);

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "cli/shown_text.h"
 #include "cli/usage_text.h"
 #include "console/code_page.h"
 #include "console/run_time_error.h"
@@ -13,15 +12,6 @@
 int Refuse(const std::string& message) {
   WriteAllBytes(kStandardError, "rurovi: " + message + "\n" + UsageText());
   return kExitUsage;
-}
-
-std::string Quoted(std::string_view text) {
-  // Appended piece by piece: g++ 12 at -O3 warns falsely of an overlap in
-  // "'" + std::string.
-  std::string quoted(1, '\'');
-  quoted += Shown(text);
-  quoted += '\'';
-  return quoted;
 }
 
 std::string MessageOf(int number) {

@@ -37,3 +37,12 @@ std::string Shown(std::string_view argument) {
   }
   return shown;
 }
+
+std::string Quoted(std::string_view text) {
+  // Appended piece by piece: g++ 12 at -O3 warns falsely of an overlap in
+  // "'" + std::string.
+  std::string quoted(1, '\'');
+  quoted += Shown(text);
+  quoted += '\'';
+  return quoted;
+}
