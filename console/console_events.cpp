@@ -27,6 +27,11 @@ void TakeTerminalAgain() {
 
 }  // namespace
 
+void EndOnRecordedSignal() {
+  const int endSignal = PendingEndSignal();
+  if (endSignal != 0) throw ProgramExit{ExitForSignal(endSignal), true};
+}
+
 void HandleConsoleEvents() {
   const SignalEvents events = TakeSignalEvents();
   if (events.endSignal != 0) throw ProgramExit{ExitForSignal(events.endSignal), true};
@@ -35,6 +40,8 @@ void HandleConsoleEvents() {
     SetTerminalAway(true);
     StopProcess();
   }
+  // Woken, the program looks whether the terminal is still its own.
+  if (!events.stop && StreamState().inputIsTerminal) CheckForeground();
   if (events.stop || events.resume || TerminalAway()) {
     TakeTerminalAgain();
   } else if (events.resize && StreamState().outputIsTerminal) {

@@ -7,3 +7,8 @@
 // reads the size again and draws anew; an end signal ends the program, by
 // throwing ProgramExit with 128 + the signal's number.
 void HandleConsoleEvents();
+
+// Ends the program as a recorded end signal says, if one is: an end signal
+// that came first decides the end, over a failure that it has caused (the
+// lost terminal of a hangup).
+void EndOnRecordedSignal();

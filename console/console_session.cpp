@@ -11,13 +11,6 @@
 #include "console/terminal_charset.h"
 #include "platform/platform.h"
 
-namespace {
-
-// How long the end waits for the terminal's answers still awaited.
-constexpr int kAnswersAtTheEndMs = 500;
-
-}  // namespace
-
 void ResetConsole(int inputFd, int outputFd) {
   ResetErrorState();
   ResetScreen();
@@ -71,10 +64,13 @@ int StopConsole(int status, bool bySignal) {
     if (terminal) DrawLastScreen();
     FlushOutput();
   } catch (const RunTimeError& error) {
-    status = ReportLostOutput(error);
+    // After an end signal the output may be lost with the terminal (a
+    // hangup): the signal's status stays.
+    const int lost = ReportLostOutput(error);
+    if (!bySignal) status = lost;
   }
   // Answers still on their way would reach the shell as typed text.
-  if (terminal) AwaitTerminalAnswers(kAnswersAtTheEndMs);
+  if (terminal) AwaitTerminalAnswers();
   if (terminal) {
     ReleaseTerminal(bySignal ? GiveBack::FreshLine : GiveBack::AtCursor);
     RemoveSignalEvents();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/code_page.h"
+#include "console/console_events.h"
 #include "console/exit_status.h"
 #include "console/key_input.h"
 #include "console/renderer.h"
@@ -43,6 +44,7 @@ constexpr int kPauseBeforeTheKeyMs = 500;
 }  // namespace
 
 void ReportErrorAndEnd(const RunTimeError& error) {
+  EndOnRecordedSignal();
   const std::string text = ReportText(error);
   if (!OutputAlive()) {
     ReportToStandardError(text);
@@ -62,11 +64,15 @@ int ReportLostOutput(const RunTimeError& error) {
 void EndAfterError(int status) {
   if (StreamState().inputIsTerminal && StreamState().outputIsTerminal && OutputAlive()) {
     try {
-      AdvanceLineOnScreenAndStream();
-      WriteOnScreenAndStream("Premere un tasto per tornare al sistema");
+      // What has been written shows at once; the question comes only after
+      // the pause and the keys typed until then, so that every key typed
+      // once it shows is taken.
       DrawScreen();
       PauseMilliseconds(kPauseBeforeTheKeyMs);
       DiscardTypedKeys();
+      AdvanceLineOnScreenAndStream();
+      WriteOnScreenAndStream("Premere un tasto per tornare al sistema");
+      DrawScreen();
       WaitKey(CodePlace::At(kSegment, 0x0001));
       AdvanceLineOnScreenAndStream();
     } catch (const ProgramExit& end) {

@@ -33,7 +33,15 @@ int LastUsedRow() {
 
 std::size_t GiveBackBytes(GiveBack where, int shape, int rows, int columns, char* out) {
   std::size_t at = 0;
-  AppendText(out, at, "\x1b[r\x1b[");
+  AppendText(out, at, "\x1b[r");
+  // The function-key row is the program's own: taken off the terminal's
+  // row 25 here too, for a last frame that has not reached it.
+  if (ScreenModel().functionKeyRow && rows >= kScreenRows) {
+    AppendText(out, at, "\x1b[");
+    AppendDigits(out, at, kScreenRows);
+    AppendText(out, at, "H\x1b[2K");
+  }
+  AppendText(out, at, "\x1b[");
   if (where == GiveBack::AtCursor) {
     int row = ScreenModel().cursorRow;
     int column = ScreenModel().cursorColumn > kScreenColumns ? kScreenColumns : ScreenModel().cursorColumn;

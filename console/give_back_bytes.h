@@ -1,6 +1,6 @@
 // The bytes that hand the terminal back at a stop and at every end, the same
-// on every platform: the scrolling region reset, the cursor placed and shown
-// in the shape to give back.
+// on every platform: the scrolling region reset, the function-key row taken
+// off, the cursor placed and shown in the shape to give back.
 #pragma once
 
 #include <cstddef>

@@ -15,6 +15,9 @@
 namespace {
 
 constexpr int kEscapeDelayMs = 50;
+// How long an answer of the terminal may take to come whole once it has
+// begun: the terminal sends it at once, and what comes later is typed.
+constexpr int kAnswerDelayMs = 200;
 // How often a program away from its terminal looks whether the terminal is
 // its own again: a shell that brings a running job to the foreground sends
 // it no signal.
@@ -23,16 +26,21 @@ constexpr int kAwayCheckMs = 20;
 constexpr std::size_t kHeldOutput = 4096;
 
 constexpr unsigned char kEscapeByte = 27;
-// How long the rest of a terminal's answer is waited for once it has begun.
-constexpr int kAnswerDelayMs = 1000;
 
 // Bytes of a key sequence read but not yet decoded.
 unsigned char pending[64];
 std::size_t pendingLength = 0;
 // A sequence longer than `pending` is being dropped, up to its final byte.
 bool droppingSequence = false;
-// The pending bytes begin with an answer of the terminal whose end has not come.
-bool answerUnderWay = false;
+
+// What of an answer of the terminal the pending bytes begin with.
+enum class AnswerWait : unsigned char {
+  None,
+  Introducer,  // ESC P or ESC ] alone: a string if more comes within the escape delay
+  Rest,        // an answer whose end has not come
+};
+AnswerWait answerWait = AnswerWait::None;
+std::chrono::steady_clock::time_point answerStart;
 
 void DropPending(std::size_t count) {
   pendingLength -= count;
@@ -40,18 +48,38 @@ void DropPending(std::size_t count) {
 }
 
 // Takes the terminal's answers off the front of the pending bytes. An answer
-// cut short (`complete`: nothing more came in time) is dropped whole: none of
-// it is ever a key.
+// whose time is up (`complete`) is given up and dropped whole: none of it is
+// ever a key, and the bytes that come after it are keys again.
 void TakePendingAnswers(bool complete) {
-  answerUnderWay = false;
+  const AnswerWait before = answerWait;
+  answerWait = AnswerWait::None;
   while (pendingLength > 0) {
     const AnswerMatch answer = TakeTerminalAnswer(pending, pendingLength);
-    if (answer.scan == AnswerScan::None) return;
-    if (answer.scan == AnswerScan::Partial && !complete) {
-      answerUnderWay = true;
-      return;
+    if (answer.scan == AnswerScan::None) break;
+    if (answer.scan == AnswerScan::Introducer) {
+      if (!complete) answerWait = AnswerWait::Introducer;
+      break;  // once nothing more has come it is Alt with its letter
     }
-    DropPending(answer.scan == AnswerScan::Whole ? answer.length : pendingLength);
+    if (answer.scan == AnswerScan::Partial) {
+      if (!complete) {
+        answerWait = AnswerWait::Rest;
+        break;
+      }
+      GiveUpAnswer();
+      pendingLength = 0;
+      break;
+    }
+    DropPending(answer.length);
+  }
+  if (pendingLength == 0 && AnswerOpen()) {
+    if (complete) {
+      GiveUpAnswer();
+    } else {
+      answerWait = AnswerWait::Rest;
+    }
+  }
+  if (answerWait != AnswerWait::None && before == AnswerWait::None) {
+    answerStart = std::chrono::steady_clock::now();
   }
 }
 
@@ -59,11 +87,10 @@ void TakePendingAnswers(bool complete) {
 // they are the start of a longer sequence or answer and `complete` is false.
 bool TakePendingKey(bool complete, Key& key) {
   TakePendingAnswers(complete);
-  if (answerUnderWay || pendingLength == 0) return false;
+  if (answerWait != AnswerWait::None || pendingLength == 0) return false;
   // An answer right after the Esc key: the Esc is a key of its own, not Alt
   // with the answer.
-  if (pending[0] == kEscapeByte && pendingLength > 1 &&
-      TakeTerminalAnswer(pending + 1, pendingLength - 1).scan != AnswerScan::None) {
+  if (pending[0] == kEscapeByte && StartsTerminalAnswer(pending + 1, pendingLength - 1)) {
     key = Key{KeyId::Byte, kEscapeByte, 0};
     DropPending(1);
     return true;
@@ -73,6 +100,22 @@ bool TakePendingKey(bool complete, Key& key) {
   if (used == 0) return false;
   DropPending(used);
   return true;
+}
+
+// How long the pending bytes wait for more before they are taken as they
+// are: -1 without end (nothing pending, or a character whose rest is still
+// to come); 0 once an answer's time is up.
+int PendingWaitMs() {
+  if (answerWait != AnswerWait::None) {
+    const int limit = answerWait == AnswerWait::Introducer ? kEscapeDelayMs : kAnswerDelayMs;
+    const auto spent =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - answerStart)
+            .count();
+    return spent >= limit ? 0 : static_cast<int>(limit - spent);
+  }
+  if (droppingSequence) return kEscapeDelayMs;
+  if (pendingLength == 0 || AwaitsCharacterRest(pending, pendingLength, TerminalCharset())) return -1;
+  return kEscapeDelayMs;
 }
 
 // Moves buffered bytes into the pending sequence until they make a key.
@@ -148,31 +191,55 @@ KeyPress ReadTypedKey() {
     }
     KeyPress press;
     if (StreamState().inputIsTerminal) {
+      // An answer whose time is up is given up before the bytes read since
+      // are looked at: they are typed.
+      if (answerWait != AnswerWait::None && PendingWaitMs() == 0 && TakePendingKey(true, press.key)) {
+        return press;
+      }
       if (DecodeBufferedKey(press.key)) return press;
     } else if (InputBuffered()) {
       const bool followsReturn = StreamState().lastInputByte == 13;
       return StreamByte(TakeInputByte(), followsReturn);
     }
     // Nothing to decode yet: the wait for more input.
-    const bool inSequence = pendingLength > 0 || droppingSequence;
-    const bool inputWaiting = !inSequence && InputPending();
-    if (!inSequence && !inputWaiting) DrawScreen();
+    const int delay = PendingWaitMs();
+    const bool timed = delay >= 0;
+    if (delay == 0) {
+      // An answer's time is up, however much more keeps coming.
+      if (TakePendingKey(true, press.key)) return press;
+      continue;
+    }
+    const bool inputWaiting = !timed && InputPending();
+    if (!timed && !inputWaiting) DrawScreen();
     // With the next byte already readable the program does not wait, and what
     // it has queued goes out with the next write, in one piece; nothing is
     // held while it waits, and never more than a few kilobytes.
     if (!inputWaiting || QueuedOutput() >= kHeldOutput) FlushOutput();
-    const int delay = answerUnderWay ? kAnswerDelayMs : inSequence ? kEscapeDelayMs : -1;
     const InputWait wait = inputWaiting ? InputWait::Ready : WaitForInput(delay);
     if (wait == InputWait::Event) continue;
     if (wait == InputWait::Timeout) {
       // The rest of a sequence follows at once or never.
       droppingSequence = false;
-      if (pendingLength > 0 && TakePendingKey(true, press.key)) return press;
+      if (TakePendingKey(true, press.key)) return press;
       continue;
     }
-    if (FillInput() == InputFill::End) {
+    InputFill fill = InputFill::Nothing;
+    try {
+      fill = FillInput();
+    } catch (const RunTimeError&) {
+      // A read that fails as the terminal is lost to another job or hangs
+      // up: the loss or the end signal decides.
+      HandleConsoleEvents();
+      if (TerminalAway()) continue;
+      throw;
+    }
+    if (fill == InputFill::End) {
+      // A terminal read raw gives nothing only once it has hung up: the end
+      // is that of its hangup, whether or not its signal has come yet.
+      if (StreamState().inputIsTerminal && ReadsRawKeys()) RecordHangUp();
+      HandleConsoleEvents();
       droppingSequence = false;
-      if (pendingLength > 0 && TakePendingKey(true, press.key)) return press;
+      if (TakePendingKey(true, press.key)) return press;
       press.endOfInput = true;
       return press;
     }
@@ -190,31 +257,28 @@ unsigned char WaitKey(CodePlace where) {
   }
 }
 
-void AwaitTerminalAnswers(int milliseconds) {
+void AwaitTerminalAnswers() {
   if (!StreamState().inputIsTerminal || TerminalAway()) return;
-  const auto start = std::chrono::steady_clock::now();
   for (;;) {
     // What has come is looked through first; keys typed after the end are dropped.
     while (AnswersAwaited() && (pendingLength > 0 || InputBuffered())) {
       while (pendingLength < sizeof pending && InputBuffered()) pending[pendingLength++] = TakeInputByte();
       TakePendingAnswers(false);
-      if (!answerUnderWay && pendingLength > 0) DropPending(1);
+      if (answerWait == AnswerWait::None && pendingLength > 0) DropPending(1);
+      if (answerWait != AnswerWait::None && !InputBuffered()) break;
     }
-    if (!AnswersAwaited()) return;
-    const auto spent =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-            .count();
-    if (spent >= milliseconds) return;
-    const InputWait wait = WaitForInput(static_cast<int>(milliseconds - spent));
-    if (wait == InputWait::Timeout) return;
-    if (wait == InputWait::Ready && FillInput() == InputFill::End) return;
+    const int due = AnswersDueWithin();
+    if (!AnswersAwaited() || due == 0) return;
+    const InputWait wait = WaitForInput(due);
+    if (wait != InputWait::Ready || FillInput() == InputFill::End) return;
   }
 }
 
 void DiscardTypedKeys() {
   pendingLength = 0;
   droppingSequence = false;
-  answerUnderWay = false;
+  answerWait = AnswerWait::None;
+  GiveUpAnswer();
   DiscardTerminalInput();
   DiscardBufferedInput();
 }

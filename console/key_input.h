@@ -32,10 +32,11 @@ void SetKeySource(KeySource source);
 // At the end of a redirected input the program ends with status 0.
 unsigned char WaitKey(CodePlace where);
 
-// Waits at most `milliseconds` for the terminal's answers still awaited,
-// taking them, so that none reaches the shell as typed text after the end;
-// keys that come meanwhile are dropped. Nothing while the terminal is away.
-void AwaitTerminalAnswers(int milliseconds);
+// Waits for the terminal's answers while they are still due, taking them,
+// so that none reaches the shell as typed text after the end; keys that
+// come meanwhile are dropped. Nothing once the answers have come or their
+// time is past, nor while the terminal is away.
+void AwaitTerminalAnswers();
 
 // Forgets every key typed and not yet read.
 void DiscardTypedKeys();

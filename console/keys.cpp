@@ -358,3 +358,10 @@ std::size_t DecodeKey(const unsigned char* bytes, std::size_t length, bool compl
   }
   return DecodeTypedCharacter(bytes, length, complete, charset, key);
 }
+
+bool AwaitsCharacterRest(const unsigned char* bytes, std::size_t length, Charset charset) {
+  if (charset != Charset::Utf8 || length == 0) return false;
+  const std::size_t start = bytes[0] == kEscape ? 1 : 0;
+  if (start == length || bytes[start] < 0x80) return false;
+  return DecodeUtf8(bytes + start, length - start).status == Utf8Status::Incomplete;
+}

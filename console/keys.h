@@ -45,3 +45,8 @@ struct Key {
 // no character is taken as its ISO-8859-1 character.
 std::size_t DecodeKey(const unsigned char* bytes, std::size_t length, bool complete, unsigned char erase,
                       Key& key, Charset charset = Charset::Utf8);
+
+// True when `bytes` are the start of one character typed in `charset` (after
+// an ESC: Alt with it) whose rest has not come: it is waited for however late
+// it comes, and only a byte that cannot continue the character ends it.
+bool AwaitsCharacterRest(const unsigned char* bytes, std::size_t length, Charset charset);

@@ -88,7 +88,7 @@ inline Wide ShiftedRightSticky(Wide value, int count) {
 }
 
 template <bool kInRange>
-inline Number Add(Number a, Number b) {
+inline Number AddAny(Number a, Number b) {
   if (IsZero(b)) {
     if (IsZero(a)) return Zero(a.negative && b.negative);
     return a;
@@ -126,6 +126,55 @@ inline Number Add(Number a, Number b) {
                          static_cast<std::uint64_t>(sum));
 }
 
+// The sum of two normal values of the same sign, far from the ends of the
+// range: the loops of the calculations are made of these.
+inline Number AddMagnitudes(Number a, Number b) {
+  if (a.exponent < b.exponent) {
+    const Number larger = b;
+    b = a;
+    a = larger;
+  }
+  const int distance = a.exponent - b.exponent;
+  int biased = a.exponent;
+  std::uint64_t sum;
+  std::uint64_t rest;
+  if (distance == 0) {
+    // Both leading bits set: always a carry, and one bit below the result.
+    sum = a.significand + b.significand;
+    rest = sum << 63;
+    sum = (sum >> 1) | kLeadingBit;
+    ++biased;
+  } else if (distance < 64) {
+    rest = b.significand << (64 - distance);
+    sum = a.significand + (b.significand >> distance);
+    if (sum < a.significand) {  // a carry out of the top
+      rest = (rest >> 1) | (rest & 1) | (sum << 63);
+      sum = (sum >> 1) | kLeadingBit;
+      ++biased;
+    }
+  } else if (distance == 64) {
+    sum = a.significand;
+    rest = b.significand;
+  } else {
+    return a;  // below half a unit of a
+  }
+  if (rest > kHalf || (rest == kHalf && (sum & 1) != 0)) {
+    if (++sum == 0) {
+      sum = kLeadingBit;
+      ++biased;
+    }
+  }
+  return Number{sum, biased, a.negative};
+}
+
+template <bool kInRange>
+inline Number Add(Number a, Number b) {
+  if constexpr (kInRange) {
+    if (a.negative == b.negative && !IsZero(a) && !IsZero(b)) return AddMagnitudes(a, b);
+  }
+  return AddAny<kInRange>(a, b);
+}
+
 template <bool kInRange>
 inline Number Subtract(Number a, Number b) {
   return Add<kInRange>(a, Negated(b));
@@ -135,6 +184,16 @@ template <bool kInRange>
 inline Number Multiply(Number a, Number b) {
   const bool negative = a.negative != b.negative;
   if (IsZero(a) || IsZero(b)) return Zero(negative);
+  if (kInRange && ((a.significand | b.significand) & 0xFFFFFFFF) == 0) {
+    // Two significands of 32 bits, as loaded values have: an exact product.
+    std::uint64_t exact = (a.significand >> 32) * (b.significand >> 32);
+    int biased = a.exponent + b.exponent - kBias + 1;
+    if ((exact & kLeadingBit) == 0) {
+      exact <<= 1;
+      --biased;
+    }
+    return Number{exact, biased, negative};
+  }
   const Unpacked x = Unpack<kInRange>(a);
   const Unpacked y = Unpack<kInRange>(b);
   Wide product = static_cast<Wide>(x.significand) * y.significand;
@@ -161,12 +220,13 @@ inline Number Divide(Number a, Number b) {
   int exponent = x.exponent - y.exponent;
   if (x.significand >= y.significand) {
     const Wide numerator = static_cast<Wide>(x.significand - y.significand) << 64;
-    quotient = (static_cast<Wide>(1) << 64) | (numerator / y.significand);
-    remainder = numerator % y.significand;
+    const std::uint64_t low = static_cast<std::uint64_t>(numerator / y.significand);
+    quotient = (static_cast<Wide>(1) << 64) | low;
+    remainder = numerator - static_cast<Wide>(low) * y.significand;
   } else {
     const Wide numerator = static_cast<Wide>(x.significand) << 64;
     quotient = numerator / y.significand;
-    remainder = (numerator % y.significand) << 1;
+    remainder = (numerator - quotient * y.significand) << 1;
     quotient <<= 1;
     if (remainder >= y.significand) {
       quotient |= 1;

@@ -1,12 +1,6 @@
 #include "console/stream_state.h"
 
-namespace {
-
-Streams streams;
-
-}  // namespace
-
-const Streams& StreamState() { return streams; }
+using stream_state_detail::streams;
 
 void ResetStreams(int inputFd, int outputFd) { streams = Streams{inputFd, outputFd}; }
 

@@ -14,8 +14,13 @@ struct Streams {
   int lastInputByte = -1;         // the byte of input taken last
 };
 
-// The streams, to read.
-const Streams& StreamState();
+namespace stream_state_detail {
+// The record itself, written only by the functions below (stream_state.cpp).
+inline Streams streams;
+}  // namespace stream_state_detail
+
+// The streams, to read: inline, since every byte and item written asks.
+inline const Streams& StreamState() { return stream_state_detail::streams; }
 
 // The streams at program start: `inputFd` and `outputFd`, neither of them a
 // terminal, nothing failed, no byte taken.

@@ -47,7 +47,19 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY rurovi)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 # The dependencies are those of the binary itself, with their versions.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(CMAKE_CROSSCOMPILING)
+  # For another processor (the aarch64 and riscv64 toolchains name its
+  # Debian architecture), from the cross compiler's libraries.
+  if(NOT RUROVI_DEBIAN_ARCHITECTURE)
+    message(FATAL_ERROR "the toolchain file names no RUROVI_DEBIAN_ARCHITECTURE for the package")
+  endif()
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${RUROVI_DEBIAN_ARCHITECTURE})
+  set(CPACK_RUROVI_PROGRAM ${PROJECT_BINARY_DIR}/rurovi)
+  set(CPACK_RUROVI_CROSS_LIBRARIES ${CMAKE_FIND_ROOT_PATH}/lib)
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/cross_dependencies.cmake)
+else()
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
 # The packaged binary is stripped as dh_strip strips it, without the
 # .comment and .note sections that only name the compiler.
 set(CPACK_RUROVI_STRIP "${CMAKE_STRIP}")

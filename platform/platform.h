@@ -98,14 +98,24 @@ void PauseMilliseconds(int milliseconds);
 // owns the keyboard), its size, and the handing back of the terminal at a
 // stop and at every end.
 
-// Saves the terminal's settings for the end; catches the crash signals, after
-// which the terminal must still be given back.
+// Saves the terminal's settings for the end, once the program owns the
+// terminal (else when it first takes raw mode); catches the crash signals,
+// after which the terminal must still be given back.
 void SaveTerminalSettings();
 
 // Puts the keyboard terminal into raw mode. False, leaving the terminal as it
 // is, while the program is not the terminal's foreground job or the change
 // fails; true when done or when there is no keyboard terminal.
 bool TakeRawMode();
+
+// True while the keyboard terminal is in the program's raw mode, where a
+// read gives nothing only once the terminal has hung up.
+bool ReadsRawKeys();
+
+// Looks whether the program still owns the keyboard terminal. One that
+// another job has taken without stopping the program is given back at once,
+// as at a stop, and the program is away until the terminal is its own again.
+void CheckForeground();
 
 // The state at program start: no settings saved, the erase character 127,
 // the terminal not away.
@@ -153,12 +163,19 @@ void InstallSignalEvents();
 // Gives every signal its default handling back.
 void RemoveSignalEvents();
 
+// Records the hangup of the terminal as its signal records it (SIGHUP), for
+// a terminal that has gone away before the signal has come.
+void RecordHangUp();
+
 // Waits until an event is recorded or `milliseconds` have passed.
 void WaitForSignal(int milliseconds);
 
 // True while an end signal or a stop is recorded and not yet handled (an end
 // stays recorded until the program ends). Takes nothing.
 bool EndOrStopPending();
+
+// The end signal recorded, 0 when none is. Takes nothing.
+int PendingEndSignal();
 
 // Takes the recorded events.
 SignalEvents TakeSignalEvents();

@@ -88,10 +88,17 @@ void InstallSignalEvents() {
   }
   ClearPending();
   for (int signalNumber : kRecordedSignals) Install(signalNumber, OnSignal);
+  // In the background a read fails and a write or a change of the settings
+  // goes through, instead of stopping the program: it looks for itself
+  // whether the terminal is its own.
+  std::signal(SIGTTIN, SIG_IGN);
+  std::signal(SIGTTOU, SIG_IGN);
 }
 
 void RemoveSignalEvents() {
   for (int signalNumber : kRecordedSignals) std::signal(signalNumber, SIG_DFL);
+  std::signal(SIGTTIN, SIG_DFL);
+  std::signal(SIGTTOU, SIG_DFL);
   for (int& fd : wakePipe) {
     if (fd >= 0) close(fd);
     fd = -1;
@@ -101,6 +108,8 @@ void RemoveSignalEvents() {
 
 int SignalWakeFd() { return wakePipe[0]; }
 
+void RecordHangUp() { OnSignal(SIGHUP); }
+
 void WaitForSignal(int milliseconds) {
   if (anyPending != 0) return;
   pollfd waiting{wakePipe[0], POLLIN, 0};
@@ -108,6 +117,8 @@ void WaitForSignal(int milliseconds) {
 }
 
 bool EndOrStopPending() { return endPending != 0 || stopPending != 0; }
+
+int PendingEndSignal() { return endPending; }
 
 SignalEvents TakeSignalEvents() {
   SignalEvents events;

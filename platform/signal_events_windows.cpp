@@ -97,6 +97,8 @@ void RemoveSignalEvents() {
   ClearPending();
 }
 
+void RecordHangUp() { RecordEnd(kHangUpSignal); }
+
 // A console is never taken away from the program, so nothing calls this
 // while the terminal is away; it waits as the POSIX wait does all the same.
 void WaitForSignal(int milliseconds) {
@@ -105,6 +107,8 @@ void WaitForSignal(int milliseconds) {
 }
 
 bool EndOrStopPending() { return endPending != 0; }
+
+int PendingEndSignal() { return endPending; }
 
 SignalEvents TakeSignalEvents() {
   SignalEvents events;

@@ -15,6 +15,7 @@ namespace {
 
 termios savedSettings;
 bool haveSavedSettings = false;
+bool rawTaken = false;  // the terminal has the program's raw mode
 unsigned char eraseCharacter = 127;
 bool away = false;
 
@@ -29,6 +30,27 @@ constexpr int kGiveBackMs = 1000;
 // True while the program's process group owns the keyboard terminal.
 bool InForeground() { return tcgetpgrp(StreamState().inputFd) == getpgrp(); }
 
+// Records the settings as found, once: when the program first owns the
+// terminal. A program started in the background records them once the shell
+// has given it the terminal, not the shell's own while it edits its line.
+void RecordSettingsAsFound() {
+  if (haveSavedSettings || tcgetattr(StreamState().inputFd, &savedSettings) != 0) return;
+  haveSavedSettings = true;
+  const cc_t erase = savedSettings.c_cc[VERASE];
+  eraseCharacter = erase == _POSIX_VDISABLE ? 127 : static_cast<unsigned char>(erase);
+}
+
+// Writes the bytes that give the terminal back. A terminal that reads
+// nothing does not hold up the end or the stop; one whose queue is full has
+// what is queued for it dropped, so that these bytes fit and reach it once
+// it reads again.
+void WriteGiveBackBytes(std::string_view bytes) {
+  const int fd = StreamState().outputFd;
+  if (WriteWithin(fd, bytes, kGiveBackMs) == bytes.size() || errno != 0) return;
+  tcflush(fd, TCOFLUSH);
+  WriteWithin(fd, bytes, kGiveBackMs);
+}
+
 void OnCrashSignal(int signalNumber) {
   GiveBackTerminal(GiveBack::FreshLine);
   std::signal(signalNumber, SIG_DFL);
@@ -39,12 +61,9 @@ void OnCrashSignal(int signalNumber) {
 
 void SaveTerminalSettings() {
   haveSavedSettings = false;
+  rawTaken = false;
   away = false;
-  if (StreamState().inputIsTerminal && tcgetattr(StreamState().inputFd, &savedSettings) == 0) {
-    haveSavedSettings = true;
-    const cc_t erase = savedSettings.c_cc[VERASE];
-    eraseCharacter = erase == _POSIX_VDISABLE ? 127 : static_cast<unsigned char>(erase);
-  }
+  if (StreamState().inputIsTerminal && InForeground()) RecordSettingsAsFound();
   for (int signalNumber : kCrashSignals) {
     struct sigaction action {};
     action.sa_handler = OnCrashSignal;
@@ -55,10 +74,12 @@ void SaveTerminalSettings() {
 }
 
 bool TakeRawMode() {
-  if (!haveSavedSettings) return true;
-  // In the background a change of the settings would stop the program; the
-  // shell continues it again when it brings it to the foreground.
+  if (!StreamState().inputIsTerminal) return true;
+  // In the background the settings are another job's; the program takes the
+  // terminal once the shell brings it to the foreground.
   if (!InForeground()) return false;
+  RecordSettingsAsFound();
+  if (!haveSavedSettings) return true;
   termios raw = savedSettings;
   raw.c_iflag &=
       ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
@@ -66,11 +87,25 @@ bool TakeRawMode() {
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  return tcsetattr(StreamState().inputFd, TCSADRAIN, &raw) == 0;
+  rawTaken = tcsetattr(StreamState().inputFd, TCSADRAIN, &raw) == 0;
+  return rawTaken;
+}
+
+bool ReadsRawKeys() { return rawTaken; }
+
+void CheckForeground() {
+  if (away || !rawTaken) return;
+  // A terminal that names no foreground job has hung up, and is no other
+  // job's: its read ends the program as its hangup does.
+  const pid_t owner = tcgetpgrp(StreamState().inputFd);
+  if (owner < 0 || owner == getpgrp()) return;
+  GiveBackTerminal(GiveBack::AtCursor);
+  away = true;
 }
 
 void ResetTerminalMode() {
   haveSavedSettings = false;
+  rawTaken = false;
   eraseCharacter = 127;
   away = false;
 }
@@ -95,7 +130,8 @@ int TerminalColumns() { return terminalColumns; }
 unsigned char TerminalErase() { return eraseCharacter; }
 
 void DiscardTerminalInput() {
-  if (StreamState().inputIsTerminal) tcflush(StreamState().inputFd, TCIFLUSH);
+  // In the background the keys typed are another job's.
+  if (StreamState().inputIsTerminal && InForeground()) tcflush(StreamState().inputFd, TCIFLUSH);
 }
 
 void GiveBackTerminal(GiveBack where) {
@@ -107,15 +143,18 @@ void GiveBackTerminal(GiveBack where) {
     // terminal's default.
     char bytes[kGiveBackBytesRoom];
     const std::size_t at = GiveBackBytes(where, ToldCursorShape(), terminalRows, terminalColumns, bytes);
-    // A terminal that reads nothing more does not hold up the end or the stop.
-    WriteWithin(StreamState().outputFd, std::string_view(bytes, at), kGiveBackMs);
+    WriteGiveBackBytes(std::string_view(bytes, at));
   }
-  if (haveSavedSettings && InForeground()) tcsetattr(StreamState().inputFd, TCSANOW, &savedSettings);
+  // Also when another job has taken the terminal without stopping the
+  // program: the settings it finds are then the ones the program found.
+  if (haveSavedSettings && rawTaken) tcsetattr(StreamState().inputFd, TCSANOW, &savedSettings);
+  rawTaken = false;
 }
 
 void ReleaseTerminal(GiveBack where) {
   GiveBackTerminal(where);
   haveSavedSettings = false;
+  rawTaken = false;
   away = false;
   for (int signalNumber : kCrashSignals) std::signal(signalNumber, SIG_DFL);
 }

@@ -89,6 +89,12 @@ void ResetTerminalMode() {
   away = false;
 }
 
+// The console's keys come as events, which never end.
+bool ReadsRawKeys() { return false; }
+
+// No other program takes the console from this one.
+void CheckForeground() {}
+
 bool TerminalAway() { return away; }
 void SetTerminalAway(bool value) { away = value; }
 

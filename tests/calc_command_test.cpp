@@ -46,7 +46,7 @@ const std::string kBatchHeader = "kind,inductance,diameter,length,wire\n";
 
 RunResult Calc(const std::vector<std::string>& arguments, const std::string& input = "",
                OutputKind output = OutputKind::Pipe) {
-  std::vector<std::string> argv = {support::RuroviBinary(), "calc"};
+  std::vector<std::string> argv = support::RuroviCommand({"calc"});
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   RunOptions options;
   options.input = input;
@@ -446,6 +446,30 @@ TEST(CalcBatch, ReadsTheFilesForm) {
   }
 }
 
+// Blanks and tabs around a cell are no part of it, at the end of a line too,
+// and a quoted cell is its text without the quotes.
+TEST(CalcBatch, CellsWithoutTheirBlanksAndQuotes) {
+  const std::string header = "kind,inductance,diameter,length,wire\n";
+  const RunResult plain = Calc({"--batch", "-"}, header + "short,100,2,1,0.5\n");
+  ASSERT_TRUE(plain.exited()) << plain;
+  EXPECT_EQ(plain.exitCode, 0) << plain.err;
+  for (const std::string row :
+       {"short,100,2,1,0.5\t", "short, 100\t,2,1,\t0.5 \t", "\"short\",\"100\",2,1,0.5"}) {
+    SCOPED_TRACE(support::Visible(row));
+    const RunResult result = Calc({"--batch", "-"}, header + row + "\n");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, plain.out);
+  }
+  // The kind is found without its blanks and tabs, a trailing tab too; it is
+  // written back as it came.
+  for (const std::string kind : {"short\t", "\tshort \t", " short"}) {
+    SCOPED_TRACE(support::Visible(kind));
+    const RunResult result = Calc({"--batch", "-"}, header + kind + ",100,2,1,0.5\n");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find(",100,2,1,0.5,69,,10,3,"), std::string::npos) << result.out;
+  }
+}
+
 // The peak resident memory of rurovi run on a batch of `rows` generated rows
 // from a file, the output written to another; the output's line count too.
 struct BatchRun {
@@ -467,9 +491,7 @@ BatchRun RunBatchFrom(const std::string& in, const std::string& dir) {
     // held in quarantine, so that the peak is the program's own.
     const char* const sanitizer = getenv("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", (std::string(sanitizer ? sanitizer : "") + ":quarantine_size_mb=0").c_str(), 1);
-    const std::string binary = support::RuroviBinary();
-    execl(binary.c_str(), binary.c_str(), "calc", "--batch", "-", static_cast<char*>(nullptr));
-    _exit(127);
+    support::Exec(support::RuroviCommand({"calc", "--batch", "-"}));
   }
   int status = 0;
   rusage usage{};

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/process.h"
+#include "support/typed_values.h"
 
 namespace {
 
@@ -31,59 +32,6 @@ struct Kind {
 constexpr Kind kKinds[] = {
     {"shape1", "1\r1\r", 2, false}, {"shape2", "1\r2\r", 2, false}, {"shape3", "1\r3\r", 3, false},
     {"multilayer", "2\r", 4, true}, {"short", "3\r", 4, true},
-};
-
-// A value to type, in one of the forms that a prompt accepts.
-class Typist {
- public:
-  explicit Typist(unsigned seed) : random_(seed) {}
-
-  // A value about the size of `usual` (0.1 to 10 times), or now and then an extreme one.
-  std::string Value(double usual) {
-    const int pick = Uniform(0, 99);
-    if (pick < 8) {
-      static const char* const kExtremes[] = {"0",    "-0",   ".",     "-1",           "1E-30",
-                                              "3E38", "1E20", "1E-45", "3.4028235E38", "16777217",
-                                              "-2.5", "1e5",  "2E-3"};
-      return kExtremes[Uniform(0, std::size(kExtremes) - 1)];
-    }
-    const double value = usual * std::pow(10.0, Uniform(-1000, 1000) / 1000.0);
-    char text[40];
-    std::snprintf(text, sizeof text, "%.*g", Uniform(1, 5), value);
-    std::string plain = text;
-    if (pick < 60) return plain;
-    const long whole = std::lround(value);
-    switch (pick % 8) {
-      case 0: return WithBlank(plain);
-      case 1: return "+" + plain;
-      case 2: {  // mantissa and exponent, with E or D
-        std::snprintf(text, sizeof text, "%.0f%c-3", value * 1000, Uniform(0, 1) ? 'E' : 'd');
-        return text;
-      }
-      case 3: return "&H" + Hex(whole);
-      case 4: {
-        std::snprintf(text, sizeof text, "&O%lo", whole);
-        return text;
-      }
-      case 5: return plain + (Uniform(0, 1) ? "!" : "#");
-      case 6: return std::to_string(whole) + "%";
-      default: return "00" + plain + " ";
-    }
-  }
-
-  int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
-
- private:
-  std::string WithBlank(std::string text) {
-    text.insert(static_cast<std::size_t>(Uniform(0, static_cast<int>(text.size()))), " ");
-    return text;
-  }
-  static std::string Hex(long value) {
-    char text[20];
-    std::snprintf(text, sizeof text, "%lX", value);
-    return text;
-  }
-  std::mt19937 random_;
 };
 
 struct Case {
@@ -250,7 +198,7 @@ void ExpectSameNumbers(const Shown& screen, const Kind& kind, std::map<std::stri
 
 std::vector<std::string> CalcArguments(const Case& c, const char* format) {
   static const char* const kOptions[] = {"--inductance", "--diameter", "--length", "--wire"};
-  std::vector<std::string> argv = {support::RuroviBinary(), "calc", c.kind->name};
+  std::vector<std::string> argv = support::RuroviCommand({"calc", c.kind->name});
   for (std::size_t i = 0; i < c.typed.size(); ++i) {
     argv.push_back(kOptions[i]);
     argv.push_back(c.typed[i]);
@@ -261,7 +209,7 @@ std::vector<std::string> CalcArguments(const Case& c, const char* format) {
 }
 
 TEST(CalcParity, NumbersAndErrorsAreTheScreens) {
-  Typist typist(20261225);
+  support::Typist typist(20261225);
   const double kUsual[] = {100, 1.5, 2, 0.5};
   std::vector<Case> cases;
   for (const Kind& kind : kKinds) {
@@ -303,7 +251,7 @@ TEST(CalcParity, NumbersAndErrorsAreTheScreens) {
     options.input = batch;
     options.timeout = std::chrono::minutes(5);
     const RunResult run =
-        support::Run({support::RuroviBinary(), "calc", "--batch", "-", "--format", format}, options);
+        support::Run(support::RuroviCommand({"calc", "--batch", "-", "--format", format}), options);
     ASSERT_TRUE(run.exited()) << run.err;
     EXPECT_EQ(run.err, "");
     std::vector<std::string> lines = SplitLines(run.out, "\n");

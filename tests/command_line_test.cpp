@@ -33,7 +33,7 @@ const std::string kVersion = std::string("rurovi ") + RUROVI_VERSION + "\n";
 // Runs rurovi with the arguments; the input would end the calculator at
 // once, so any output of it would show.
 RunResult RunWith(const std::vector<std::string>& arguments, OutputKind output = OutputKind::Pipe) {
-  std::vector<std::string> argv = {support::RuroviBinary()};
+  std::vector<std::string> argv = support::RuroviCommand();
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   RunOptions options;
   options.input = "0\r";
@@ -101,6 +101,10 @@ TEST(CommandLine, UnknownArgumentsAreRefusedOnTheStandardError) {
         "1m"},
        "\\xC2\\x9B1m"},
       {{"\xff\xc3"}, "\\xFF\\xC3"},
+      // The C1 controls from U+0080 to U+009F are escaped; U+00A0 is shown.
+      {{"\xc2\x80"}, "\\xC2\\x80"},
+      {{"\xc2\x9f"}, "\\xC2\\x9F"},
+      {{"\xc2\xa0!"}, "\xc2\xa0!"},
       {{"\x7f"}, "\\x7F"},
   };
   for (const Case& c : cases) {
@@ -109,8 +113,10 @@ TEST(CommandLine, UnknownArgumentsAreRefusedOnTheStandardError) {
     ASSERT_TRUE(result.exited()) << result;
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");  // the calculator never ran
-    EXPECT_EQ(support::Visible(result.err),
-              support::Visible("rurovi: unknown argument '" + c.shown + "'\n" + kUsage));
+    // The bytes themselves: a raw C1 control and its escape look alike once
+    // made visible.
+    EXPECT_EQ(result.err, "rurovi: unknown argument '" + c.shown + "'\n" + kUsage)
+        << support::Visible(result.err);
   }
 }
 
@@ -181,8 +187,8 @@ TEST_P(CommandLineOnATerminal, LeavesTheTerminalAlone) {
   char pattern[] = "/tmp/rurovi-args-XXXXXX";
   const std::string dir = mkdtemp(pattern);
   const std::string script = dir + "/run.sh";
-  std::ofstream(script) << "#!/bin/sh\necho before\nexec '" << support::RuroviBinary() << "' '" << c.argument
-                        << "'\n";
+  std::ofstream(script) << "#!/bin/sh\necho before\nexec "
+                        << support::ShellCommand(support::RuroviCommand({c.argument})) << "\n";
   chmod(script.c_str(), 0755);
   Tmux tmux;
   ASSERT_TRUE(tmux.Start(script)) << tmux.Error();

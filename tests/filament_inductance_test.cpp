@@ -18,8 +18,7 @@ namespace {
 // strip of the sheet, 5/4 - ln(2p / w); B the same for the mutual inductances,
 // from the geometric mean distance g(u) of two strips u pitches apart:
 // B = (2 / n) sum over u of (n - u) (ln u - ln g(u)), with g in pitches.
-double RosaCorrectionHenry(double a, long long n, double p, double w) {
-  const double rosaA = 1.25 - std::log(2 * p / w);
+double RosaB(long long n) {
   double sum = 0;
   for (long long u = 1; u < n; ++u) {
     const double x = static_cast<double>(u);
@@ -29,8 +28,24 @@ double RosaCorrectionHenry(double a, long long n, double p, double w) {
                        1.5;
     sum += static_cast<double>(n - u) * (std::log(x) - lnG);
   }
-  const double rosaB = 2 * sum / static_cast<double>(n);
-  return kMagneticConstant * a * static_cast<double>(n) * (rosaA + rosaB);
+  return 2 * sum / static_cast<double>(n);
+}
+
+double RosaCorrectionHenry(double a, long long n, double p, double w) {
+  const double rosaA = 1.25 - std::log(2 * p / w);
+  return kMagneticConstant * a * static_cast<double>(n) * (rosaA + RosaB(n));
+}
+
+// The correction itself against Rosa's table of B.
+TEST(FilamentInductance, RosasCorrectionAsTabulated) {
+  struct Case {
+    long long turns;
+    double b;
+  };
+  for (const Case& c : {Case{1, 0}, Case{2, 0.1137}, Case{3, 0.1663}, Case{4, 0.1973}, Case{5, 0.2180},
+                        Case{10, 0.2664}, Case{100000, 0.3379}}) {
+    EXPECT_NEAR(RosaB(c.turns), c.b, 0.00005) << c.turns << " turns";
+  }
 }
 
 // A single layer wound close: `turns` turns of `wireMm` wire whose centres
@@ -133,6 +148,18 @@ TEST(FilamentInductance, GroupedSumEqualsThePlainSumOverEveryPair) {
     const double expected = PlainSumMicrohenry(w);
     EXPECT_NEAR(InductanceMicrohenry(w), expected, 1e-12 * expected)
         << w.turns << " turns, " << w.turnsPerLayer;
+  }
+}
+
+// Every way of laying up to 24 turns in layers of 1 to 7, the last layer
+// full or holding any part of one.
+TEST(FilamentInductance, GroupedSumEqualsThePlainSumForEveryLayoutOfAFewTurns) {
+  for (long long turns = 1; turns <= 24; ++turns) {
+    for (long long perLayer = 1; perLayer <= 7; ++perLayer) {
+      const WindingLayout w{8, 0.7, turns, perLayer, perLayer % 2 == 0 ? 0.7 : 0.9};
+      const double expected = PlainSumMicrohenry(w);
+      EXPECT_NEAR(InductanceMicrohenry(w), expected, 1e-12 * expected) << turns << " turns, " << perLayer;
+    }
   }
 }
 

@@ -57,9 +57,12 @@ TEST(FuzzRegressions, EverySavedFolderNamesATarget) {
     ASSERT_TRUE(fs::is_directory(folder)) << folder << " is missing";
     for (const fs::path& targetFolder : SortedEntries(folder)) {
       if (!fs::is_directory(targetFolder)) continue;
+      inputs += SortedEntries(targetFolder).size();
+      if (fuzz_checks::CheckOf(targetFolder.filename().string()) == nullptr &&
+          fuzz_checks::NeedsTheX87Unit(targetFolder.filename().string()))
+        continue;
       EXPECT_NE(fuzz_checks::CheckOf(targetFolder.filename().string()), nullptr)
           << "no fuzz target is named " << targetFolder.filename();
-      inputs += SortedEntries(targetFolder).size();
     }
   }
   EXPECT_GT(inputs, 0u) << "no saved input under " << FuzzFolder();

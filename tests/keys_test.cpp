@@ -156,6 +156,8 @@ const KeyCase kSequences[] = {
     {"\x1b[23$"sv, F(11, kShift)},
     {"\x1b[5@"sv, K(KeyId::PageUp, kCtrl | kShift)},
     {"\x1b[25~"sv, F(3, kShift)},
+    {"\x1b[26~"sv, F(4, kShift)},  // 27 is skipped: Shift+F4 and Shift+F5 are neighbours
+    {"\x1b[28~"sv, F(5, kShift)},
     {"\x1b[34~"sv, F(10, kShift)},
     {"\x1b\x1b[A"sv, K(KeyId::Up, kAlt)},
     {"\x1b\x1bOP"sv, F(1, kAlt)},

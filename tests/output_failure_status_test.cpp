@@ -70,11 +70,7 @@ std::vector<Case> Cases() {
   };
 }
 
-std::vector<std::string> Command(const Case& c) {
-  std::vector<std::string> argv{support::RuroviBinary()};
-  argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-  return argv;
-}
+std::vector<std::string> Command(const Case& c) { return support::RuroviCommand(c.arguments); }
 
 // A reader that takes `after` bytes and goes, as `| head -c N` does.
 TEST(ReaderGone, EndsWithTheStatusAndTheMessage) {

@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it as a distribution would: its control
 # fields, its documentation, a stripped binary and lintian's verdict; then
-# unpacks it into a scratch root and runs the installed program.
-# Usage: package_test.sh <build folder> <source folder>
+# unpacks it into a scratch root and runs the installed program. A build for
+# another processor (its toolchain file in the build's cache) is packaged
+# for that processor's architecture, and its program runs under the
+# emulator given after the folders.
+# Usage: package_test.sh <build folder> <source folder> [emulator command...]
 set -euo pipefail
 build=$1
 source=$2
+shift 2
+emulator=("$@")
+toolchain=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$build/CMakeCache.txt")
+cross=()
+[ -z "$toolchain" ] || cross=("-DCMAKE_TOOLCHAIN_FILE=$toolchain")
 # 77: ctest reports the test skipped, with this reason in its output.
 for tool in dpkg-deb dpkg-shlibdeps dpkg-buildflags lintian readelf gzip file; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
@@ -27,6 +35,15 @@ field() { dpkg-deb -f "$deb" "$1"; }
 dpkg-deb -I "$deb"
 
 # The control fields.
+# The architecture is the program's processor.
+machine=$(readelf -h "$build/rurovi" | sed -n 's/^ *Machine: *//p')
+case "$machine" in
+  *X86-64) expected=amd64 ;;
+  AArch64) expected=arm64 ;;
+  RISC-V) expected=riscv64 ;;
+  *) fail "a program for an unknown machine: $machine" ;;
+esac
+[ "$(field Architecture)" = "$expected" ] || fail "architecture $(field Architecture) for a program of $machine"
 version=$(field Version)
 [ -n "$version" ] || fail "no version"
 depends=$(field Depends)
@@ -41,7 +58,7 @@ description=$(field Description)
 grep -q "rurovi calc" <<<"$description" || fail "the description does not tell of calc: $description"
 
 # A packager's maintainer reaches the package's configuration.
-cmake -S "$source" -B "$scratch/packager" -DRUROVI_TESTS=OFF -DRUROVI_BENCH=OFF \
+cmake -S "$source" -B "$scratch/packager" "${cross[@]}" -DRUROVI_TESTS=OFF -DRUROVI_BENCH=OFF \
   "-DRUROVI_PACKAGE_MAINTAINER=Jane Packager <jane@packagers.example.org>" >/dev/null
 grep -q 'CPACK_DEBIAN_PACKAGE_MAINTAINER "Jane Packager <jane@packagers.example.org>"' \
   "$scratch/packager/CPackConfig.cmake" || fail "RUROVI_PACKAGE_MAINTAINER does not set the maintainer"
@@ -80,9 +97,11 @@ lintian --display-info --fail-on error,warning "$deb" || fail "lintian"
 distribution=$scratch/distribution
 (
   export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  # The flags for the package's architecture.
+  export DEB_HOST_ARCH=$expected
   CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     LDFLAGS=$(dpkg-buildflags --get LDFLAGS) \
-    cmake -S "$source" -B "$distribution" -DCMAKE_BUILD_TYPE=None -DRUROVI_TESTS=OFF -DRUROVI_BENCH=OFF >/dev/null
+    cmake -S "$source" -B "$distribution" "${cross[@]}" -DCMAKE_BUILD_TYPE=None -DRUROVI_TESTS=OFF -DRUROVI_BENCH=OFF >/dev/null
   cmake --build "$distribution" --parallel 4 --target rurovi >/dev/null
   cd "$distribution" && cpack -G DEB -B "$distribution/package" >/dev/null
 ) || fail "the distribution build failed"
@@ -100,8 +119,8 @@ for tag in hardening-no-bindnow hardening-no-fortify-functions; do
 done
 
 # The installed program runs.
-[ "$("$root/usr/bin/rurovi" --version)" = "rurovi $version" ] || fail "--version is not $version"
-out=$(printf '3\n100\n2\n1\n0.5\n\n0\n' | "$root/usr/bin/rurovi")
+[ "$("${emulator[@]}" "$root/usr/bin/rurovi" --version)" = "rurovi $version" ] || fail "--version is not $version"
+out=$(printf '3\n100\n2\n1\n0.5\n\n0\n' | "${emulator[@]}" "$root/usr/bin/rurovi")
 grep -q " Numero di spire totali  69 " <<<"$out" || fail "the installed program computes wrong"
 grep -q " Numero  3  strati da  20  spire + le restanti." <<<"$out" || fail "the installed program computes wrong"
 echo "package sound, installs and runs"

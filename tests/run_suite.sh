@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole test suite as the README runs it: builds the Windows program
-# where the cross compiler is installed, configures, builds and tests with a
-# workflow preset (default unless named), then prints each skipped
+# where the cross compiler is installed (for the aarch64 and riscv64 presets,
+# the x86-64 program that they are compared with), configures, builds and
+# tests with a workflow preset (default unless named), then prints each skipped
 # test with the reason that it gave, read from the test log. Exits with the
 # workflow's status.
 # Usage: run_suite.sh [preset]
@@ -19,6 +20,17 @@ if [ "$preset" = default ] && command -v x86_64-w64-mingw32-g++-posix >/dev/null
     exit 1
   fi
 fi
+
+# A build for another processor is held to the x86-64 program of the
+# default preset: that program is built first.
+case "$preset" in
+  aarch64 | riscv64)
+    if ! { cmake --preset default && cmake --build --preset default --target rurovi; }; then
+      echo "the x86-64 program did not build" >&2
+      exit 1
+    fi
+    ;;
+esac
 
 cmake --workflow --preset "$preset" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}

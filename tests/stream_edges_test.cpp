@@ -28,8 +28,6 @@ using support::RunRurovi;
 
 const std::string kMenuPrompt = "QUALE <1,2,3,0> ? ";
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
 // The output's reader stops after 50 bytes, and only then does the "0" come
 // that ends the program: its echo goes out at the last write, into a pipe
 // that no one reads. The status is rurovi's own.
@@ -38,7 +36,7 @@ TEST(LastWrite, ReportsAClosedPipe) {
       "set -u\n"
       "dir=$(mktemp -d)\n"
       "{ while [ ! -e \"$dir/closed\" ]; do sleep 0.01; done; printf '0\\r'; } | " +
-      Quoted(support::RuroviBinary()) +
+      support::ShellCommand(support::RuroviCommand()) +
       " 2> \"$dir/err\" | { head -c 50 > /dev/null; exec 0<&-; touch \"$dir/closed\"; }\n"
       "status=${PIPESTATUS[1]}\n"
       "cat \"$dir/err\"; rm -rf \"$dir\"\n"
@@ -58,13 +56,17 @@ TEST(LastWrite, ReportsAFullDisk) {
   input += "0\r";
   const std::string script =
       "dir=$(mktemp -d) && mkdir \"$dir/fs\" && printf '%s' \"$1\" > \"$dir/in\" || exit 201\n"
-      "unshare -rm sh -c 'mount -t tmpfs -o size=4k tmpfs \"$1/fs\" || exit 200\n"
-      "  \"$2\" < \"$1/in\" > \"$1/fs/out\" 2> \"$1/err\"; echo $? > \"$1/status\"' sh \"$dir\" \"$2\"\n"
+      "shift\n"
+      "unshare -rm sh -c 'dir=$1; shift; mount -t tmpfs -o size=4k tmpfs \"$dir/fs\" || exit 200\n"
+      "  \"$@\" < \"$dir/in\" > \"$dir/fs/out\" 2> \"$dir/err\"; echo $? > \"$dir/status\"' sh \"$dir\" "
+      "\"$@\"\n"
       "made=$?\n"
       "[ -e \"$dir/status\" ] && cat \"$dir/status\" \"$dir/err\"\n"
       "rm -rf \"$dir\"\n"
       "exit $made\n";
-  const RunResult result = support::Run({"bash", "-c", script, "bash", input, support::RuroviBinary()}, {});
+  std::vector<std::string> command = {"bash", "-c", script, "bash", input};
+  for (const std::string& word : support::RuroviCommand()) command.push_back(word);
+  const RunResult result = support::Run(command, {});
   if (result.exited() && result.exitCode == 200) GTEST_SKIP() << "no small file system can be mounted here";
   ASSERT_TRUE(result.exited()) << result;
   ASSERT_EQ(result.exitCode, 0) << result;
@@ -139,9 +141,7 @@ NonBlockingRun StartNonBlocking(int outputPipeSize) {
     dup2(in[0], 0);
     dup2(out[1], 1);
     for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
-    const std::string binary = support::RuroviBinary();
-    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+    support::Exec(support::RuroviCommand());
   }
   close(in[0]);
   close(out[1]);
@@ -153,7 +153,7 @@ NonBlockingRun StartNonBlocking(int outputPipeSize) {
 // Reads until `done` holds for what came, the output ends, or the deadline.
 std::string ReadOutput(int fd, const std::function<bool(const std::string&)>& done) {
   std::string bytes;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + support::Patience(std::chrono::seconds(20));
   while (!done(bytes) && std::chrono::steady_clock::now() < deadline) {
     pollfd waiting{fd, POLLIN, 0};
     if (poll(&waiting, 1, 100) <= 0) continue;
@@ -207,7 +207,7 @@ TEST(NonBlockingStreams, AFullOutputIsWaitedFor) {
   close(run.input);
   // The reader begins only once the program waits with its output queued:
   // bytes in the pipe and the program asleep.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + support::Patience(std::chrono::seconds(20));
   bool waiting = false;
   while (!waiting && std::chrono::steady_clock::now() < deadline) {
     int status = 0;
@@ -244,7 +244,7 @@ TEST(HeldOutput, ALongScriptGetsItsAnswersAsItGoes) {
   std::string input;
   while (input.size() < 60000) input += "9\r";
   ASSERT_EQ(write(run.input, input.data(), input.size()), static_cast<ssize_t>(input.size()));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + support::Patience(std::chrono::seconds(20));
   int queued = 0;
   bool waiting = false;
   while (!waiting && std::chrono::steady_clock::now() < deadline) {
@@ -287,8 +287,9 @@ TEST(ClosedStreams, AreMissingInputAndOutput) {
     RunOptions options;
     options.input = "0\r";
     options.timeout = std::chrono::milliseconds(10000);
-    const RunResult result = support::Run(
-        {"sh", "-c", std::string("exec \"$0\" ") + c.redirect, support::RuroviBinary()}, options);
+    std::vector<std::string> command = {"sh", "-c", std::string("exec \"$@\" ") + c.redirect, "sh"};
+    for (const std::string& word : support::RuroviCommand()) command.push_back(word);
+    const RunResult result = support::Run(command, options);
     ASSERT_TRUE(result.exited()) << c.redirect << " " << result;
     EXPECT_EQ(result.exitCode, c.status) << c.redirect << " " << result;
     EXPECT_EQ(result.out.find(report) != std::string::npos, c.reportOnOutput) << c.redirect << " " << result;

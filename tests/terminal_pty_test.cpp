@@ -89,6 +89,13 @@ bool WaitingForAKey(pid_t pid) {
   return false;
 }
 
+// Away from its terminal: a poll of one descriptor, the signals' wake, with
+// the short limit after which the program looks at the terminal again.
+bool WaitingAway(pid_t pid) {
+  const Call call = CallOf(pid);
+  return call.number == 7 && call.arguments[1] == 1 && static_cast<int>(call.arguments[2]) > 0;
+}
+
 bool WaitUntil(const std::function<bool()>& done) {
   const auto deadline = std::chrono::steady_clock::now() + 20s;
   while (std::chrono::steady_clock::now() < deadline) {
@@ -135,6 +142,14 @@ constexpr std::size_t kBlockingEntry = 200;
 // rurovi on a pseudo-terminal, started by each test.
 class PtyTerminal : public testing::Test {
  protected:
+  // These tests watch the program's system calls in /proc: under an
+  // emulator they would see the emulator's.
+  void SetUp() override {
+    if (support::Emulated()) {
+      GTEST_SKIP() << "rurovi runs under an emulator, whose system calls are not the program's";
+    }
+  }
+
   // Runs rurovi on a new pseudo-terminal of 80 x 25, as the session's only
   // process, or as a job of the job shell, which leads the session then.
   // `environment`: more variables for the program ("NAME=value").
@@ -156,6 +171,13 @@ class PtyTerminal : public testing::Test {
     char pattern[] = "/tmp/rurovi-held-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
+    // The job shell runs rurovi as its job: the shell, then the program.
+    std::vector<std::string> command;
+    if (asJob) {
+      command = support::BuiltProgram(JOB_SHELL);
+      if (jobOption != nullptr) command.emplace_back(jobOption);
+    }
+    for (const std::string& word : support::RuroviCommand()) command.push_back(word);
     pid_ = fork();
     ASSERT_GE(pid_, 0);
     if (pid_ == 0) {
@@ -168,17 +190,7 @@ class PtyTerminal : public testing::Test {
       setenv("TERM", "xterm-256color", 1);
       for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
       if (chdir(dir_.c_str()) != 0) _exit(126);
-      const std::string binary = support::RuroviBinary();
-      if (asJob) {
-        if (jobOption != nullptr) {
-          execl(JOB_SHELL, JOB_SHELL, jobOption, binary.c_str(), static_cast<char*>(nullptr));
-        } else {
-          execl(JOB_SHELL, JOB_SHELL, binary.c_str(), static_cast<char*>(nullptr));
-        }
-      } else {
-        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
-      }
-      _exit(127);
+      support::Exec(command);
     }
     fcntl(master_, F_SETFL, O_NONBLOCK);
     if (!asJob) {
@@ -201,6 +213,9 @@ class PtyTerminal : public testing::Test {
     if (master_ >= 0) close(master_);
     if (slave_ >= 0) close(slave_);
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    pid_ = program_ = master_ = slave_ = -1;
+    dir_.clear();
+    screen_ = support::TerminalInterpreter(25, 80);
   }
 
   // Bytes typed that the program has not read yet.
@@ -300,7 +315,10 @@ class PtyTerminal : public testing::Test {
 // The same, started with the pseudo-terminal's usual settings.
 class HeldTerminal : public PtyTerminal {
  protected:
-  void SetUp() override { Launch(false); }
+  void SetUp() override {
+    PtyTerminal::SetUp();
+    if (!IsSkipped()) Launch(false);
+  }
 };
 
 const std::string kMenuPrompt = "QUALE <1,2,3,0> ?";
@@ -399,7 +417,10 @@ TEST_F(HeldTerminal, AnEndSignalDuringABlockedDraw) { EndsBySignalDuringABlocked
 
 class HeldJob : public HeldTerminal {
  protected:
-  void SetUp() override { Launch(true); }
+  void SetUp() override {
+    PtyTerminal::SetUp();
+    if (!IsSkipped()) Launch(true);
+  }
 };
 
 // The same as a job of a job-control shell, with SIGTERM, SIGHUP and SIGINT.
@@ -446,6 +467,8 @@ TEST_F(HeldJob, AStopDuringABlockedDraw) {
 class Latin1Terminal : public HeldTerminal {
  protected:
   void SetUp() override {
+    PtyTerminal::SetUp();
+    if (IsSkipped()) return;
     char pattern[] = "/tmp/rurovi-locale-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     locales_ = pattern;
@@ -479,13 +502,37 @@ TEST_F(Latin1Terminal, ReadsAndWritesTheSetsBytes) {
 }
 
 // In a UTF-8 locale a byte that is no UTF-8 is its ISO-8859-1 character: a
-// lone 0xE9 types é, written back in UTF-8.
+// lone 0xE9, which would start a character of two bytes, types é once the
+// next byte cannot continue it; é is written back in UTF-8.
 TEST_F(HeldTerminal, ALoneLatin1ByteTypesItsCharacter) {
   ReadUntil(master_, program_, [](const std::string& b) { return Holds(b, "QUALE"); });
   ASSERT_EQ(write(master_, "\xe9", 1), 1);
+  ASSERT_TRUE(WaitUntil([&] { return Unread() == 0 && WaitingForAKey(program_); }));
+  ASSERT_EQ(write(master_, "x", 1), 1);
   const std::string typed =
-      ReadUntil(master_, program_, [](const std::string& b) { return Holds(b, "\xc3\xa9"); });
-  EXPECT_TRUE(Holds(typed, "\xc3\xa9")) << support::Visible(typed);
+      ReadUntil(master_, program_, [](const std::string& b) { return Holds(b, "\xc3\xa9x"); });
+  EXPECT_TRUE(Holds(typed, "\xc3\xa9x")) << support::Visible(typed);
+}
+
+// The two bytes of one character that come apart, however long apart, are
+// that character: at the inductance prompt "1è" is no number, and the
+// prompt asks again; with the è taken as two characters (or its first byte
+// given up as a character of its own) the prompt would take 1.
+TEST_F(HeldTerminal, ACharacterSplitAcrossReadsIsOneCharacter) {
+  ASSERT_TRUE(WaitForRow(14, kMenuPrompt));
+  Type("2\r");
+  ASSERT_TRUE(WaitForRow(1, " Valore induttanza in micro Henry (> 20uH) ?"));
+  Type("1\xc3");
+  // Well past the escape delay, the program waiting for the rest without end.
+  ASSERT_TRUE(WaitUntil([&] { return Unread() == 0 && WaitingForAKey(program_); }));
+  const auto read = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WaitUntil([&] { return std::chrono::steady_clock::now() - read > 300ms; }));
+  EXPECT_TRUE(WaitingForAKey(program_));
+  Type("\xa8\r");
+  ASSERT_TRUE(WaitUntil([&] { return Row(3) == "Ricominciare da capo" && WaitingForAKey(program_); }))
+      << Row(1) << "|" << Row(2) << "|" << Row(3);
+  EXPECT_EQ(Row(1), " Valore induttanza in micro Henry (> 20uH) ? 1?");
+  EXPECT_EQ(Row(4), " Valore induttanza in micro Henry (> 20uH) ?");
 }
 
 const std::string kQuestion = "\x1bP$q q\x1b\\\x1b[c";
@@ -511,6 +558,8 @@ TEST_F(HeldTerminal, TheToldCursorShapeIsGivenBack) {
       {"\x1bP0$r2 q\x1b\\\x1b[?62c", "\x1b[2 q"},      // the flag older terminals give
       {"\x1b[?1;2c", "\x1b[0 q"},                      // no answer to the shape
       {"\x1bP0$r\x1b\\\x1b[?62c", "\x1b[0 q"},         // the request called invalid
+      // xterm's device attributes, 38 bytes long.
+      {"\x1bP1$r4 q\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28;29c", "\x1b[4 q"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(support::Visible(c.answer));
@@ -527,7 +576,7 @@ TEST_F(HeldTerminal, TheToldCursorShapeIsGivenBack) {
     const std::string giveBack = std::string(c.restored) + "\x1b[?25h";
     EXPECT_EQ(end.substr(end.size() - std::min(end.size(), giveBack.size())), giveBack)
         << support::Visible(end);
-    EXPECT_FALSE(Holds(end, "$r") || Holds(end, ";2c") || Holds(end, "62c"))
+    EXPECT_FALSE(Holds(end, "$r") || Holds(end, ";2c") || Holds(end, "62c") || Holds(end, "29c"))
         << "an answer reached the entry: " << support::Visible(end);
     TearDown();
     Launch(false);
@@ -580,7 +629,10 @@ TEST_F(HeldTerminal, AnswersAmidTypingAreNoKeys) {
 
 class HeldJobWithShell : public HeldTerminal {
  protected:
-  void SetUp() override { Launch(true, {}, "--left"); }
+  void SetUp() override {
+    PtyTerminal::SetUp();
+    if (!IsSkipped()) Launch(true, {}, "--left");
+  }
 };
 
 // "0" typed before the terminal has answered: the end waits a little for the
@@ -602,6 +654,194 @@ TEST_F(HeldJobWithShell, LateAnswersDoNotReachTheShell) {
   const std::string left((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(support::Visible(left), "");
   EXPECT_EQ(WaitForExit(), std::optional<int>(0));
+}
+
+// Half an answer, and the keys typed after it: the answer is given up a
+// short while after it came (well within 300 ms), and the keys that come
+// after that are typed, those that would continue the answer too.
+TEST_F(HeldTerminal, KeysAfterAHalfAnswerAreTyped) {
+  for (const std::string half : {"\x1b[?", "\x1bP1$r", "\x1bP1$r2 q"}) {
+    SCOPED_TRACE(support::Visible(half));
+    ASSERT_TRUE(WaitForRow(14, kMenuPrompt));
+    ASSERT_TRUE(TypeAndWaitUntilRead(master_, program_, half));
+    const auto read = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitUntil([&] { return std::chrono::steady_clock::now() - read > 300ms; }));
+    Type("12");
+    ASSERT_TRUE(WaitForRow(14, kMenuPrompt + " 12"));
+    Type("\r0\r");
+    EXPECT_EQ(WaitForExit(), std::optional<int>(0));
+    TearDown();
+    Launch(false);
+  }
+}
+
+// Strings that the terminal sends with its answers, or in place of them,
+// are taken whole: nothing of them reaches the entry, not a string inside
+// another, nor one longer than any answer, nor their bells.
+TEST_F(HeldTerminal, TheTerminalsStringsAreTakenWhole) {
+  const std::string strings[] = {
+      "\x1bP1$r2 q\x1b[2J\x1b]0;pwn\a\x1b\\",
+      "\x1b]0;" + std::string(300, 'w') + "\x1b\\",
+      "\x1bP" + std::string(100, 'd') + "\a",
+  };
+  for (const std::string& answer : strings) {
+    SCOPED_TRACE(support::Visible(answer.substr(0, 40)));
+    ASSERT_TRUE(WaitForRow(14, kMenuPrompt));
+    ASSERT_TRUE(TypeAndWaitUntilRead(master_, program_, answer + "1"));
+    ASSERT_TRUE(WaitForRow(14, kMenuPrompt + " 1"));
+    EXPECT_EQ(screen_.Bells(), 0);
+    Type("\x15");
+    ASSERT_TRUE(WaitForRow(14, kMenuPrompt));
+  }
+  Type("0\r");
+  EXPECT_EQ(WaitForExit(), std::optional<int>(0));
+}
+
+// The end waits for late answers only while they are due: long after the
+// question, on a terminal that never answers, the end waits for nothing
+// (no timed wait for input once "0" has been read).
+TEST_F(HeldTerminal, AnEndLongAfterTheQuestionWaitsForNoAnswer) {
+  ASSERT_TRUE(WaitForRow(14, kMenuPrompt));
+  const auto shown = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WaitUntil([&] { return std::chrono::steady_clock::now() - shown > 600ms; }));
+  Type("0\r");
+  bool timedWait = false;
+  ASSERT_TRUE(WaitUntil([&] {
+    const Call call = CallOf(program_);
+    timedWait = timedWait || (call.number == 7 && static_cast<int>(call.arguments[2]) > 0);
+    return Ended(program_);
+  }));
+  EXPECT_FALSE(timedWait) << "the end waited for answers long past their time";
+  EXPECT_EQ(WaitForExit(), std::optional<int>(0));
+}
+
+// After the interrupt, the question of the key wait shows once the pause is
+// over: the first key typed once it shows ends the program (130), and a key
+// typed before it shows does not.
+TEST_F(HeldTerminal, NoKeyTypedOnceTheKeyWaitShowsIsLost) {
+  const std::string question = "Premere un tasto per tornare al sistema";
+  for (const bool typedBefore : {false, true}) {
+    SCOPED_TRACE(typedBefore ? "a key typed before the question" : "a key typed at once");
+    ASSERT_TRUE(WaitForRow(14, kMenuPrompt));
+    Type("12\x03");
+    if (typedBefore) Type("q");
+    ASSERT_TRUE(WaitUntil([&] { return Row(15) == question; })) << Row(14) << "|" << Row(15);
+    EXPECT_EQ(Row(14), kMenuPrompt + " 12*Interruzione*");
+    if (typedBefore) {
+      ASSERT_TRUE(WaitUntil([&] { return WaitingForAKey(program_) || Ended(program_); }));
+      EXPECT_FALSE(Ended(program_)) << "a key typed before the question ended the wait";
+    }
+    Type("y");
+    EXPECT_EQ(WaitForExit(), std::optional<int>(130));
+    TearDown();
+    Launch(false);
+  }
+}
+
+// A terminal that hangs up ends the program with 129, as its SIGHUP does,
+// whatever the program does then: at the main menu, with an entry typed, at
+// the continue prompt, or in a long calculation; as the session's leader,
+// which the hangup sends SIGHUP, and as a job whose shell outlives it, which
+// only reads the end of its input.
+TEST_F(PtyTerminal, AHangupEndsWith129) {
+  enum class State { Menu, Typing, Continue, Calculation };
+  for (const bool asJob : {false, true}) {
+    for (const State state : {State::Menu, State::Typing, State::Continue, State::Calculation}) {
+      SCOPED_TRACE(std::string(asJob ? "job, " : "leader, ") + "state " +
+                   std::to_string(static_cast<int>(state)));
+      Launch(asJob);
+      ASSERT_TRUE(WaitForRow(14, kMenuPrompt));
+      if (state == State::Typing) {
+        Type("12");
+        ASSERT_TRUE(WaitForRow(14, kMenuPrompt + " 12"));
+      } else if (state == State::Continue) {
+        Type("2\r100\r2\r3\r0.5\r");
+        ASSERT_TRUE(WaitForRow(20, "         ENTER X CONTINUARE"));
+      } else if (state == State::Calculation) {
+        // The layer loop that runs longest; the hangup comes while it runs
+        // or, on a fast machine, at the menu it goes back to.
+        Type("2\r1E20\r1\r0.1\r1\r");
+        ASSERT_TRUE(WaitUntil([&] { return Unread() == 0; }));
+      }
+      close(master_);
+      master_ = -1;
+      EXPECT_EQ(WaitForExit(), std::optional<int>(129));
+      TearDown();
+    }
+  }
+}
+
+// An end signal while the terminal reads nothing and its queue is full: the
+// bytes that give the terminal back are not lost behind the queued frames;
+// once the terminal reads again it gets them, and the cursor shows again in
+// its shape with the scrolling region reset.
+TEST_F(HeldTerminal, TheResetReachesATerminalThatReadsNothing) {
+  ASSERT_TRUE(BlockADraw()) << "no draw ever blocked";
+  ASSERT_EQ(kill(program_, SIGTERM), 0);
+  EXPECT_EQ(WaitForExit(), std::optional<int>(128 + SIGTERM));
+  const std::string left = Drain();
+  EXPECT_TRUE(Holds(left, "\x1b[r")) << support::Visible(
+      left.substr(left.size() - std::min<std::size_t>(80, left.size())));
+  const std::string end = "\x1b[0 q\x1b[?25h";
+  ASSERT_GE(left.size(), end.size());
+  EXPECT_EQ(left.substr(left.size() - end.size()), end);
+}
+
+// Another program takes the terminal without stopping rurovi (a job with
+// SIGTTOU ignored): at the next key rurovi finds the terminal lost, gives it
+// its settings back, reads nothing and is not stopped; once the terminal is
+// its own again it takes raw mode and draws again, and its end leaves the
+// terminal as it was found.
+TEST_F(PtyTerminal, AForegroundLostWithoutAStopIsGivenBack) {
+  Launch(true);
+  ASSERT_TRUE(WaitForRow(14, kMenuPrompt));
+  WriteFile(dir_ + "/take", "\n");
+  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(dir_ + "/taken"); }));
+  Type("x");
+  termios now{};
+  ASSERT_TRUE(WaitUntil([&] { return tcgetattr(slave_, &now) == 0 && SameSettings(now, initial_); }))
+      << "the settings are not given back";
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/stopped")) << "stopped in the background";
+  EXPECT_EQ(Unread(), 1) << "the key of the terminal's new owner was read";
+  WriteFile(dir_ + "/give", "\n");
+  ASSERT_TRUE(WaitUntil([&] { return tcgetattr(slave_, &now) == 0 && !SameSettings(now, initial_); }))
+      << "raw mode is not taken again";
+  ASSERT_TRUE(WaitForRow(14, kMenuPrompt + " x"));
+  Type(
+      "\x15"
+      "0\r");
+  ASSERT_TRUE(WaitUntil([&] {
+    Drain();
+    return Ended(program_);
+  }));
+  EXPECT_EQ(WaitForExit(), std::optional<int>(0));
+  ASSERT_EQ(tcgetattr(slave_, &now), 0);
+  EXPECT_TRUE(SameSettings(now, initial_));
+}
+
+// Started in the background while the shell edits its line in a mode of
+// its own: the settings that the end gives back are those the terminal has
+// when the shell brings the program to the foreground, not the shell's.
+TEST_F(PtyTerminal, TheSettingsAreThoseFoundInTheForeground) {
+  termios cooked{};
+  Launch(true, {}, "--background", [&](termios& settings) {
+    cooked = settings;
+    settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  });
+  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(dir_ + "/background"); }));
+  ASSERT_TRUE(WaitUntil([&] { return WaitingAway(program_); }));
+  ASSERT_EQ(tcsetattr(slave_, TCSANOW, &cooked), 0);
+  WriteFile(dir_ + "/fg", "\n");
+  ASSERT_TRUE(WaitForRow(14, kMenuPrompt));
+  Type("0\r");
+  ASSERT_TRUE(WaitUntil([&] {
+    Drain();
+    return Ended(program_);
+  }));
+  EXPECT_EQ(WaitForExit(), std::optional<int>(0));
+  termios after{};
+  ASSERT_EQ(tcgetattr(slave_, &after), 0);
+  EXPECT_TRUE(SameSettings(after, cooked));
 }
 
 }  // namespace

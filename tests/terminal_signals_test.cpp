@@ -43,11 +43,11 @@ class Wrapper {
     std::ofstream script(dir_ + "/rurovi.sh");
     script << "#!/bin/sh\ncd '" << dir_ << "' || exit 1\n";
     if (asJob) {
-      script << "TERM='" << term << "' exec '" << JOB_SHELL << "' " << launcher << " '"
-             << support::RuroviBinary() << "'\n";
+      script << "TERM='" << term << "' exec " << support::ShellCommand(support::BuiltProgram(JOB_SHELL))
+             << " " << launcher << " " << support::ShellCommand(support::RuroviCommand()) << "\n";
     } else {
-      script << "echo $$ > pid\nTERM='" << term << "' exec " << launcher << " '" << support::RuroviBinary()
-             << "' " << redirect << "\n";
+      script << "echo $$ > pid\nTERM='" << term << "' exec " << launcher << " "
+             << support::ShellCommand(support::RuroviCommand()) << " " << redirect << "\n";
     }
     script.close();
     chmod((dir_ + "/rurovi.sh").c_str(), 0755);
@@ -501,7 +501,7 @@ TEST(LineModeTerminal, ShowsTypingWithTheOutputRedirected) {
 // taken for a device that is not ready.
 TEST(NonBlockingTerminal, IsWaitedFor) {
   if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
-  Wrapper wrapper("xterm-256color", false, std::string("'") + NONBLOCKING + "'");
+  Wrapper wrapper("xterm-256color", false, support::ShellCommand(support::BuiltProgram(NONBLOCKING)));
   Tmux tmux;
   ASSERT_TRUE(StartsAtTheMenu(wrapper, tmux));
   tmux.SendKeys({"12"});

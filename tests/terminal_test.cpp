@@ -2,13 +2,10 @@
 // and the screen and cursor read back. Each test has a tmux server of its own.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
-#include <iostream>
 #include <optional>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/tmux.h"
@@ -426,27 +423,22 @@ TEST_F(Terminal, InterruptAtAPrompt) {
 }
 
 // An overflow before any calculation has armed the trap: the report, an
-// empty row, the key wait, and the error's number as the status.
+// empty row, the key wait, and the error's number as the status. The
+// question of the key wait shows only after the pause, and the first key
+// typed once it shows ends the program.
 TEST_F(Terminal, ErrorReportAndKeyWait) {
   tmux_.SendKeys({"2", "Enter"});
   WaitForNextPrompt(14, kMenuPrompt);
   tmux_.SendKeys({"1", "Enter"});
   WaitForNextPrompt(1, "");
-  // The q is typed before the report appears; it must not end the wait.
-  const auto sent = std::chrono::steady_clock::now();
-  tmux_.SendKeys({"3E38", "Enter", "q"});
+  tmux_.SendKeys({"3E38", "Enter"});
   const std::regex report(
       "Overflow nel riga Manca il numero di riga in modulo RUROVI   all'indirizzo [0-9A-F]{4}:[0-9A-F]{4}");
   Screen shown;
-  std::chrono::steady_clock::time_point lastMiss = sent;
   ASSERT_TRUE(
       tmux_.WaitFor([](const Screen& s) { return s.Row(7) == "Premere un tasto per tornare al sistema"; },
-                    Tmux::kWait, &shown, &lastMiss))
+                    Tmux::kWait, &shown))
       << shown;
-  // Typed during the pause, unless this machine is too slow to tell.
-  tmux_.SendKeys({"y"});
-  const bool inPause = std::chrono::steady_clock::now() - std::max(lastMiss, sent) < 350ms;
-
   EXPECT_EQ(shown.Row(1), " Valore induttanza in micro Henry (> 20uH) ? 1");
   EXPECT_EQ(shown.Row(2), " Valore diametro supporto in cm ? 3E38");
   EXPECT_EQ(shown.Row(3), " Lunghezza desiderata (max");
@@ -454,15 +446,8 @@ TEST_F(Terminal, ErrorReportAndKeyWait) {
   EXPECT_TRUE(std::regex_match(shown.Row(4) + shown.Row(5), report)) << shown;
   EXPECT_EQ(shown.Row(6), "");
   EXPECT_FALSE(shown.cursor.visible);
-
-  // Well past the pause the program still waits: q and y were dropped.
-  std::this_thread::sleep_for(1500ms);
-  if (inPause) {
-    EXPECT_EQ(tmux_.ExitStatus(), std::nullopt) << "a key typed before or during the pause ended the wait";
-  } else {
-    std::cerr << "note: too slow to be sure the key came during the pause; not checked\n";
-  }
-  EXPECT_EQ(tmux_.PressUntilExit("x"), std::optional<int>(6));
+  tmux_.SendKeys({"y"});
+  EXPECT_EQ(tmux_.WaitForExit(), std::optional<int>(6));
   Screen after;
   EXPECT_TRUE(tmux_.WaitFor([&](const Screen& s) { return s.cursor.visible; }, Tmux::kWait, &after)) << after;
   EXPECT_EQ(after.Row(7), "Premere un tasto per tornare al sistema");

@@ -7,10 +7,12 @@ double RingSelfInductanceHenry(double radiusM, double wireRadiusM) {
 }
 
 // With R1 and R2 the least and the greatest distance between the circles,
-// Maxwell's formula in the modulus k of the two circles is
-// M = mu0 (R1 + R2) (K(g) - E(g)) in the Landen-transformed modulus
-// g = (R2 - R1) / (R2 + R1). Since R2² - R1² = 4 r1 r2, g = 4 r1 r2 / (R1 + R2)²
-// and its complement g' = 2 sqrt(R1 R2) / (R1 + R2), neither from a difference.
+// Maxwell's formula mu0 sqrt(r1 r2) ((2/k - k) K(k) - (2/k) E(k)), where
+// k² = 4 r1 r2 / R2², becomes M = mu0 (R1 + R2) (K(g) - E(g)) in the
+// Landen-transformed modulus g = (R2 - R1) / (R2 + R1), with no difference
+// of nearly equal terms left for rings far apart. Since R2² - R1² = 4 r1 r2,
+// g = 4 r1 r2 / (R1 + R2)² and its complement g' = 2 sqrt(R1 R2) / (R1 + R2),
+// neither from a difference either.
 double MutualInductanceHenry(double radius1M, double radius2M, double axialDistanceM) {
   const double sumOfRadii = radius1M + radius2M, difference = radius1M - radius2M;
   const double d2 = axialDistanceM * axialDistanceM;

@@ -1,12 +1,17 @@
-// A line editor written again from the rules of prompted input, for the fuzz
-// checks to run beside the program's: the entry, the entry position, insert
-// mode, the 255 limit, the bells, the function-key row, and where the entry
-// and the cursor stand on the screen as the text window scrolls under them.
+// A line editor modelled from the rules of prompted input, for the fuzz
+// checks to run beside the program's. The keys' meanings are tables copied
+// from the rules (the Ctrl column byte by byte, the named keys by their
+// modifiers); the line is held as the text before the entry position and the
+// text after it, so that every edit is a move between the two; where the
+// entry stands on the screen follows from one formula: the text window has
+// scrolled just enough rows to show the last character and the cursor.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "console/keys.h"
 
@@ -38,209 +43,185 @@ enum class Action {
   Nothing,
 };
 
-// A key or byte with its Ctrl meaning.
-inline Action ControlAction(unsigned char code) {
-  switch (code) {
-    case 13: return Action::Enter;           // Ctrl+M
-    case 8: return Action::Backspace;        // Ctrl+H
-    case 29: return Action::Left;            // Ctrl+]
-    case 28: return Action::Right;           // Ctrl+\ .
-    case 11: return Action::Home;            // Ctrl+K
-    case 14: return Action::End;             // Ctrl+N
-    case 2: return Action::WordLeft;         // Ctrl+B
-    case 6: return Action::WordRight;        // Ctrl+F
-    case 5: return Action::DeleteToEnd;      // Ctrl+E
-    case 27:                                 // Esc
-    case 21: return Action::Erase;           // Ctrl+U
-    case 18: return Action::ToggleInsert;    // Ctrl+R
-    case 9: return Action::Tab;              // Ctrl+I
-    case 20: return Action::FunctionKeyRow;  // Ctrl+T
-    case 3: return Action::Interrupt;        // Ctrl+C
-    case 10: return Action::InsertOff;       // Ctrl+J
-    case 0:                                  // Ctrl+2
-    case 7:                                  // Ctrl+G
-    case 12:                                 // Ctrl+L
-    case 30:                                 // Ctrl+^
-    case 31: return Action::Beep;            // Ctrl+_
-    default: return Action::Type;            // characters, and 1, 4, 15-17, 19, 22-26, 127
-  }
-}
+// The Ctrl column of the editing keys, for the codes 0 to 31: what each
+// byte does when it is typed or read from a redirected input.
+inline constexpr Action kCtrlColumn[32] = {
+    Action::Beep,           Action::Type,        Action::WordLeft,     Action::Interrupt,  // 0 ^2, A, B, C
+    Action::Type,           Action::DeleteToEnd, Action::WordRight,    Action::Beep,       // D, E, F, G
+    Action::Backspace,      Action::Tab,         Action::InsertOff,    Action::Home,       // H, I, J, K
+    Action::Beep,           Action::Enter,       Action::End,          Action::Type,       // L, M, N, O
+    Action::Type,           Action::Type,        Action::ToggleInsert, Action::Type,       // P, Q, R, S
+    Action::FunctionKeyRow, Action::Erase,       Action::Type,         Action::Type,       // T, U, V, W
+    Action::Type,           Action::Type,        Action::Type,         Action::Erase,      // X, Y, Z, Esc
+    Action::Right,          Action::Left,        Action::Beep,         Action::Beep,       // \, ], ^, _
+};
+
+inline Action ControlAction(unsigned char code) { return code < 32 ? kCtrlColumn[code] : Action::Type; }
 
 inline bool IsLetterOrDigit(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  return std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789")
+             .find(static_cast<char>(c)) != std::string_view::npos;
 }
+
+// The named keys of a terminal: what each does alone, with Shift only, with
+// Ctrl (and no Alt), and with Alt.
+struct NamedRow {
+  KeyId id;
+  Action plain, shift, ctrl, alt;
+};
+inline constexpr NamedRow kNamedKeys[] = {
+    {KeyId::Left, Action::Left, Action::Left, Action::WordLeft, Action::Nothing},
+    {KeyId::Right, Action::Right, Action::Right, Action::WordRight, Action::Nothing},
+    {KeyId::Home, Action::Home, Action::Home, Action::Beep, Action::Nothing},
+    {KeyId::End, Action::End, Action::End, Action::DeleteToEnd, Action::Nothing},
+    {KeyId::Up, Action::Beep, Action::Beep, Action::Beep, Action::Nothing},
+    {KeyId::Down, Action::Beep, Action::Beep, Action::Beep, Action::Nothing},
+    {KeyId::Insert, Action::ToggleInsert, Action::Nothing, Action::Nothing, Action::Nothing},
+    {KeyId::Delete, Action::Delete, Action::Nothing, Action::Nothing, Action::Nothing},
+    {KeyId::PageUp, Action::Beep, Action::Beep, Action::Beep, Action::Beep},
+    {KeyId::PageDown, Action::Beep, Action::Beep, Action::Beep, Action::Beep},
+    {KeyId::BackTab, Action::Beep, Action::Beep, Action::Beep, Action::Beep},
+    {KeyId::Unmapped, Action::Beep, Action::Beep, Action::Beep, Action::Beep},
+    {KeyId::Function, Action::Nothing, Action::Beep, Action::Beep, Action::Beep},
+};
 
 // A key of the keyboard as the decoder gives it.
 inline Action KeyAction(const Key& key) {
-  const bool ctrl = (key.mods & kCtrl) != 0;
-  const bool alt = (key.mods & kAlt) != 0;
-  switch (key.id) {
-    case KeyId::Byte: return ControlAction(key.code);
-    case KeyId::Left: return alt ? Action::Nothing : ctrl ? Action::WordLeft : Action::Left;
-    case KeyId::Right: return alt ? Action::Nothing : ctrl ? Action::WordRight : Action::Right;
-    case KeyId::Home: return alt ? Action::Nothing : ctrl ? Action::Beep : Action::Home;
-    case KeyId::End: return alt ? Action::Nothing : ctrl ? Action::DeleteToEnd : Action::End;
-    case KeyId::Insert: return key.mods == 0 ? Action::ToggleInsert : Action::Nothing;
-    case KeyId::Delete: return key.mods == 0 ? Action::Delete : Action::Nothing;
-    case KeyId::Up:
-    case KeyId::Down: return alt ? Action::Nothing : Action::Beep;
-    case KeyId::PageUp:
-    case KeyId::PageDown:
-    case KeyId::BackTab:
-    case KeyId::Unmapped: return Action::Beep;
-    case KeyId::Function: return key.mods == 0 ? Action::Nothing : Action::Beep;
-    case KeyId::Alt:
-      return IsLetterOrDigit(key.code) || key.code == '-' || key.code == '=' ? Action::Beep : Action::Nothing;
-    default: return Action::Nothing;  // the keypad 5 and sequences that mean nothing
+  if (key.id == KeyId::Byte) return ControlAction(key.code);
+  if (key.id == KeyId::Alt)
+    return IsLetterOrDigit(key.code) || key.code == '-' || key.code == '=' ? Action::Beep : Action::Nothing;
+  for (const NamedRow& row : kNamedKeys) {
+    if (row.id != key.id) continue;
+    if ((key.mods & kAlt) != 0) return row.alt;
+    if ((key.mods & kCtrl) != 0) return row.ctrl;
+    return key.mods == 0 ? row.plain : row.shift;
   }
+  return Action::Nothing;  // the keypad 5 and sequences that mean nothing
 }
 
-inline bool TurnsInsertOff(Action action) {
-  switch (action) {
-    case Action::Enter:
-    case Action::InsertOff:
-    case Action::Left:
-    case Action::Right:
-    case Action::Home:
-    case Action::End:
-    case Action::WordLeft:
-    case Action::WordRight:
-    case Action::DeleteToEnd:
-    case Action::Erase: return true;
-    default: return false;
-  }
-}
+// The keys that switch insert mode off before their own effect.
+inline constexpr Action kInsertOff[] = {
+    Action::Enter, Action::InsertOff, Action::Left,      Action::Right,       Action::Home,
+    Action::End,   Action::WordLeft,  Action::WordRight, Action::DeleteToEnd, Action::Erase};
 
 // One line being edited. Cells count along the screen from 0 at row 1,
 // column 1, 80 to a row; the origin is the cell of the entry's first
 // character, which goes negative when scrolls move it off the top.
 struct Line {
-  std::string entry;
-  std::size_t position = 0;
+  std::string entry;         // before + after, kept for the checks
+  std::size_t position = 0;  // before.size()
   bool insert = false;
   long origin = 0;
   std::size_t longest = 0;  // the longest the entry has been: cells after it are blank
   int bells = 0;            // since the last look
   bool ended = false;
 
-  // The window scrolls whenever a character is written past row 24, and
-  // when the cursor is put just past the end of row 24.
-  void ScrollToShow(std::size_t index) {
-    while (origin + static_cast<long>(index) >= kWindowCells) origin -= kRowCells;
+  std::string before;  // the characters before the entry position
+  std::string after;   // the characters from it on
+
+  // The window has scrolled as far as showing the last character and the
+  // cursor's cell needs, never back.
+  void PlaceCursor() {
+    const std::size_t size = before.size() + after.size();
+    const long farthest = static_cast<long>(std::max(before.size(), size == 0 ? 0 : size - 1));
+    if (origin + farthest >= kWindowCells)
+      origin -= ((origin + farthest - kWindowCells) / kRowCells + 1) * kRowCells;
   }
-  void PlaceCursor() { ScrollToShow(position); }
-  void Written() {
-    if (!entry.empty()) ScrollToShow(entry.size() - 1);
-    longest = std::max(longest, entry.size());
-    PlaceCursor();
-  }
+
   long CursorCell() const { return origin + static_cast<long>(position); }
 
-  void Type(const std::string& characters) {
+  void Type(std::string_view characters) {
+    const std::size_t size = before.size() + after.size();
     const std::size_t grown =
-        insert ? entry.size() + characters.size() : std::max(entry.size(), position + characters.size());
+        insert ? size + characters.size() : std::max(size, before.size() + characters.size());
     if (grown > kLongestEntry) {
       ++bells;
-      PlaceCursor();  // the shape follows a Right that switched insert mode off
       return;
     }
-    for (char c : characters) {
-      if (insert || position == entry.size()) {
-        entry.insert(entry.begin() + static_cast<long>(position), c);
-      } else {
-        entry[position] = c;
-      }
-      ++position;
-    }
-    Written();
+    if (!insert) after.erase(0, std::min(after.size(), characters.size()));
+    before += characters;
   }
-
-  static bool IsWord(char c) { return IsLetterOrDigit(static_cast<unsigned char>(c)); }
 
   // Applies one key; `typed` is the character it types.
   void Apply(Action action, unsigned char typed, bool& functionKeyRow) {
-    if (TurnsInsertOff(action)) insert = false;
-    Effect(action, typed, functionKeyRow);
-  }
-
-  void Effect(Action action, unsigned char typed, bool& functionKeyRow) {
+    if (std::find(std::begin(kInsertOff), std::end(kInsertOff), action) != std::end(kInsertOff))
+      insert = false;
+    const auto isWord = [](char c) { return IsLetterOrDigit(static_cast<unsigned char>(c)); };
     switch (action) {
       case Action::Type: Type(std::string(1, static_cast<char>(typed))); break;
       case Action::Enter:
       case Action::Interrupt:
-        position = entry.size();
+        before += after;
+        after.clear();
         ended = true;
         break;
       case Action::Backspace:
-        if (position > 0) {
-          entry.erase(--position, 1);
-          Written();
-        } else if (!entry.empty()) {
-          entry.erase(0, 1);
-          Written();
+        if (!before.empty()) {
+          before.pop_back();
+        } else if (!after.empty()) {
+          after.erase(0, 1);
         }
         break;
       case Action::Delete:
-        if (position < entry.size()) {
-          entry.erase(position, 1);
-          Written();
-        }
+        if (!after.empty()) after.erase(0, 1);
         break;
       case Action::Left:
-        if (position > 0) --position;
-        PlaceCursor();
+        if (!before.empty()) {
+          after.insert(after.begin(), before.back());
+          before.pop_back();
+        }
         break;
       case Action::Right:
-        if (position < entry.size()) {
-          ++position;
-          PlaceCursor();
-        } else {
+        if (after.empty()) {
           Type(" ");
+        } else {
+          before += after.front();
+          after.erase(0, 1);
         }
         break;
       case Action::Home:
-        position = 0;
-        PlaceCursor();
+        after = before + after;
+        before.clear();
         break;
       case Action::End:
-        position = entry.size();
-        PlaceCursor();
+        before += after;
+        after.clear();
         break;
-      case Action::WordLeft: {
-        std::size_t p = position;
-        while (p > 0 && !IsWord(entry[p - 1])) --p;
-        while (p > 0 && IsWord(entry[p - 1])) --p;
-        position = p;
-        PlaceCursor();
+      case Action::WordLeft:
+        while (!before.empty() && !isWord(before.back())) MoveLeft();
+        while (!before.empty() && isWord(before.back())) MoveLeft();
         break;
-      }
-      case Action::WordRight: {
-        std::size_t p = position;
-        while (p < entry.size() && IsWord(entry[p])) ++p;
-        while (p < entry.size() && !IsWord(entry[p])) ++p;
-        position = p;
-        PlaceCursor();
+      case Action::WordRight:
+        while (!after.empty() && isWord(after.front())) MoveRight();
+        while (!after.empty() && !isWord(after.front())) MoveRight();
         break;
-      }
-      case Action::DeleteToEnd:
-        entry.erase(position);
-        Written();
-        break;
+      case Action::DeleteToEnd: after.clear(); break;
       case Action::Erase:
-        entry.clear();
-        position = 0;
-        Written();
+        before.clear();
+        after.clear();
         break;
-      case Action::ToggleInsert:
-        insert = !insert;
-        PlaceCursor();
-        break;
-      case Action::Tab: Type(std::string(8 - position % 8, ' ')); break;
+      case Action::ToggleInsert: insert = !insert; break;
+      case Action::Tab: Type(std::string(8 - before.size() % 8, ' ')); break;
       case Action::FunctionKeyRow: functionKeyRow = !functionKeyRow; break;
-      case Action::InsertOff: PlaceCursor(); break;
       case Action::Beep: ++bells; break;
+      case Action::InsertOff:
       case Action::Nothing: break;
     }
+    // Enter leaves the cursor after the entry without placing it there: an
+    // entry that ends at column 80 of row 24 does not scroll the window.
+    if (!ended) PlaceCursor();
+    entry = before + after;
+    position = before.size();
+    longest = std::max(longest, entry.size());
+  }
+
+  void MoveLeft() {
+    after.insert(after.begin(), before.back());
+    before.pop_back();
+  }
+  void MoveRight() {
+    before += after.front();
+    after.erase(0, 1);
   }
 };
 

@@ -36,9 +36,13 @@
 #include "console/run_time_error.h"
 #include "console/screen.h"
 #include "console/stream_io.h"
+#include "console/terminal_charset.h"
+#include "fuzz/calc_checks.h"
 #include "fuzz/editor_reference.h"
+#include "fuzz/extended_check.h"
 #include "fuzz/item_reference.h"
 #include "fuzz/key_encodings.h"
+#include "fuzz/more_checks.h"
 #include "fuzz/session_model.h"
 #include "platform/platform.h"
 #include "support/terminal_interpreter.h"
@@ -645,7 +649,8 @@ inline constexpr TerminalSize kTerminalSizes[] = {{25, 80}, {24, 80}, {30, 100},
 inline bool terminalSizeHooked = false;
 
 // Unicode of what the screen model shows in a cell.
-inline char32_t ShownGlyph(unsigned char code) {
+inline char32_t ShownGlyph(unsigned char code, bool latin1) {
+  if (latin1) return static_cast<unsigned char>(more_checks::OneByteGlyph(code, Charset::Latin1));
   if (code == 0) return U' ';
   if (code >= 128) return key_encodings::kUpperHalf[code - 128];
   if (code == 127) return key_encodings::kDeleteGlyph;
@@ -653,26 +658,33 @@ inline char32_t ShownGlyph(unsigned char code) {
   return code;
 }
 
-// What a key gives to the single-key wait, from its table: the key's
-// character, 0 for the keys that give none but end the wait, or -1 when the
-// wait goes on.
+// What a key gives to the single-key wait, row by row from its table: a
+// character as itself (Ctrl+C's 3 too); 0 for the function keys with any
+// modifiers, Alt with a letter, the arrows, Home, End, Ins and Del with any,
+// and Ctrl+PgDn; -1 for every other key, with which the wait goes on.
+struct WaitRow {
+  KeyId id;
+  bool anyModifiers;  // else only with Ctrl
+};
+inline constexpr WaitRow kWaitZero[] = {
+    {KeyId::Function, true}, {KeyId::Up, true},        {KeyId::Down, true}, {KeyId::Left, true},
+    {KeyId::Right, true},    {KeyId::Home, true},      {KeyId::End, true},  {KeyId::Insert, true},
+    {KeyId::Delete, true},   {KeyId::PageDown, false},
+};
+
 inline int WaitCharacter(const Key& key) {
-  switch (key.id) {
-    case KeyId::Byte: return key.code;
-    case KeyId::Function:
-    case KeyId::Up:
-    case KeyId::Down:
-    case KeyId::Left:
-    case KeyId::Right:
-    case KeyId::Home:
-    case KeyId::End:
-    case KeyId::Insert:
-    case KeyId::Delete: return 0;
-    case KeyId::PageDown: return (key.mods & kCtrl) != 0 ? 0 : -1;
-    case KeyId::Alt:
-      return (key.code >= 'A' && key.code <= 'Z') || (key.code >= 'a' && key.code <= 'z') ? 0 : -1;
-    default: return -1;  // PgUp, Shift+Tab, the keypad 5, characters the code page lacks
+  if (key.id == KeyId::Byte) return key.code;
+  if (key.id == KeyId::Alt) {
+    const char c = static_cast<char>(key.code);
+    return std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz").find(c) !=
+                   std::string_view::npos
+               ? 0
+               : -1;
   }
+  for (const WaitRow& row : kWaitZero) {
+    if (row.id == key.id && (row.anyModifiers || (key.mods & kCtrl) != 0)) return 0;
+  }
+  return -1;
 }
 
 // The keys of the terminal target, as a terminal sends them with Backspace
@@ -726,6 +738,7 @@ struct TerminalRun {
   int outputFd = -1;
   off_t outputRead = 0;
   TerminalSize size{25, 80};
+  bool latin1 = false;  // the terminal's locale is ISO-8859-1, not UTF-8
   std::unique_ptr<support::TerminalInterpreter> terminal;
   int bellsSeen = 0;
   int draws = 0;
@@ -756,7 +769,7 @@ struct TerminalRun {
     terminal->Feed(NewOutput());
     while (nextResize < resizes.size() && resizes[nextResize].first <= readKeys)
       size = resizes[nextResize++].second;
-    terminal = std::make_unique<support::TerminalInterpreter>(size.rows, size.columns);
+    terminal = std::make_unique<support::TerminalInterpreter>(size.rows, size.columns, latin1);
     bellsSeen = 0;
     std::raise(SIGWINCH);
   }
@@ -821,7 +834,8 @@ struct TerminalRun {
     for (int row = 1; row <= size.rows; ++row) {
       for (int column = 1; column <= size.columns; ++column) {
         want[static_cast<std::size_t>(column - 1)] =
-            row <= rows && column <= columns ? ShownGlyph(ScreenModel().cells[row - 1][column - 1]) : U' ';
+            row <= rows && column <= columns ? ShownGlyph(ScreenModel().cells[row - 1][column - 1], latin1)
+                                             : U' ';
       }
       if (std::memcmp(terminal->RowCells(row), want.data(), want.size() * sizeof(char32_t)) == 0) continue;
       for (int column = 1; column <= size.columns; ++column) {
@@ -877,15 +891,26 @@ inline TerminalRun* terminalRun = nullptr;
 // and the wait are the test suite's).
 struct ReportShown {};
 
-// The last line of an error report on a terminal stands before the cursor.
+// The frame of an error report on a terminal, drawn before the pause: the
+// report's line, which ends with " all'indirizzo " and the code location
+// (XXXX:XXXX), stands right before the cursor, which its line end has put
+// on column 1.
 inline bool ShowsReportEnd() {
-  constexpr std::string_view kEnd = "Premere un tasto per tornare al sistema";
-  const long end = CursorCell();
-  if (end < static_cast<long>(kEnd.size())) return false;
-  for (std::size_t i = 0; i < kEnd.size(); ++i) {
-    if (CellAt(end - static_cast<long>(kEnd.size()) + static_cast<long>(i)) !=
-        static_cast<unsigned char>(kEnd[i]))
-      return false;
+  constexpr std::string_view kPlace = " all'indirizzo ";
+  constexpr long kLocation = 9;
+  if (ScreenModel().cursorColumn != 1) return false;
+  long cell = CursorCell() - 1;
+  while (cell >= 0 && CellAt(cell) == kBlank) --cell;
+  const long start = cell + 1 - static_cast<long>(kPlace.size()) - kLocation;
+  if (start < 0) return false;
+  for (std::size_t i = 0; i < kPlace.size(); ++i) {
+    if (CellAt(start + static_cast<long>(i)) != static_cast<unsigned char>(kPlace[i])) return false;
+  }
+  const long location = start + static_cast<long>(kPlace.size());
+  for (long i = 0; i < kLocation; ++i) {
+    const unsigned char c = CellAt(location + i);
+    const bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+    if (i == 4 ? c != ':' : !hex) return false;
   }
   return true;
 }
@@ -942,7 +967,23 @@ class SavedSignals {
   Saved saved_[NSIG];
 };
 
-// The bytes as: a first byte that chooses the terminal's size, then the
+// A key as a terminal in ISO-8859-1 sends it: a character of the code
+// page's upper half as its one byte, when the set has it; false for a key
+// that such a terminal cannot send.
+inline bool InLatin1(key_encodings::Encoding& key) {
+  if (std::all_of(key.bytes.begin(), key.bytes.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 128; }))
+    return true;
+  if ((key.key.id != KeyId::Byte && key.key.id != KeyId::Alt) || key.key.code < 128) return false;
+  const char32_t glyph = key_encodings::kUpperHalf[key.key.code - 128];
+  if (glyph < 0xA0 || glyph > 0xFF) return false;
+  key.bytes = (key.key.id == KeyId::Alt ? "\x1b" : "") + std::string(1, static_cast<char>(glyph));
+  key.dialect = "ISO-8859-1";
+  return true;
+}
+
+// The bytes as: a first byte that chooses the terminal's size (and with its
+// bit 3 a terminal in ISO-8859-1, where the size can be chosen), then the
 // keys: a byte below 128 is that ASCII key (127 the Backspace key), a byte
 // from 128 to 254 a key that gives no character, 27 with two more bytes any
 // key of any terminal; 255 with a byte b below 128 is a resize to size b,
@@ -953,6 +994,7 @@ class SavedSignals {
 inline void SplitTerminalInput(std::string_view bytes, TerminalRun& run) {
   constexpr std::size_t kSizes = std::size(kTerminalSizes);
   run.size = kTerminalSizes[static_cast<unsigned char>(bytes[0]) % kSizes];
+  run.latin1 = (static_cast<unsigned char>(bytes[0]) & 8) != 0;
   const std::vector<key_encodings::Encoding>& named = NamedKeys();
   const std::vector<key_encodings::Encoding>& all = TypableKeys();
   const auto drawHere = [&] {
@@ -980,12 +1022,14 @@ inline void SplitTerminalInput(std::string_view bytes, TerminalRun& run) {
                                     Key{KeyId::Byte, byte == 127 ? std::uint8_t{8} : byte, 0}, "ASCII"};
     }
     if (key.key == Key{KeyId::Byte, 3, 0}) continue;
+    if (run.latin1 && !InLatin1(key)) continue;
     run.keys.push_back(key);
     run.drawAfter.push_back(key.key == Key{KeyId::Byte, 13, 0});
   }
   if (!terminalSizeHooked) {
     run.size = TerminalSize{kScreenRows, kScreenColumns};
     run.resizes.clear();
+    run.latin1 = false;
   }
 }
 
@@ -1030,7 +1074,7 @@ inline std::string CheckTerminal(std::string_view bytes) {
   if (pipe2(input, O_CLOEXEC) != 0) return "no pipe for the input";
   run.inputWrite = input[1];
   run.outputFd = file.outputFd();
-  run.terminal = std::make_unique<support::TerminalInterpreter>(run.size.rows, run.size.columns);
+  run.terminal = std::make_unique<support::TerminalInterpreter>(run.size.rows, run.size.columns, run.latin1);
 
   int status = 0;
   bool reported = false;
@@ -1041,6 +1085,8 @@ inline std::string CheckTerminal(std::string_view bytes) {
     InstallSignalEvents();
     signals.RestoreAllBut({SIGWINCH, SIGHUP});
     terminalRun = &run;
+    // The locale's character set, which the wrapped query gives.
+    if (run.latin1) ReadTerminalCharset();
     Seams seams(CheckedTerminalKey, CheckedDraw);
     TakeTerminalOutput();
     bool bySignal = false;
@@ -1236,11 +1282,26 @@ struct Target {
 };
 
 inline constexpr Target kTargets[] = {
-    {"number_entry_fuzz", CheckNumberEntry}, {"text_item_fuzz", CheckTextEntry},
-    {"line_editor_fuzz", CheckLineEditor},   {"key_decoder_fuzz", CheckKeyDecoder},
-    {"program_fuzz", CheckProgram},          {"terminal_fuzz", CheckTerminal},
+    {"number_entry_fuzz", CheckNumberEntry},
+    {"text_item_fuzz", CheckTextEntry},
+    {"line_editor_fuzz", CheckLineEditor},
+    {"key_decoder_fuzz", CheckKeyDecoder},
+    {"program_fuzz", CheckProgram},
+    {"terminal_fuzz", CheckTerminal},
     {"failure_fuzz", CheckFailingOutput},
+    {"key_events_fuzz", more_checks::CheckKeyEvents},
+    {"terminal_answers_fuzz", more_checks::CheckTerminalAnswers},
+    {"charset_fuzz", more_checks::CheckCharsets},
+    {"batch_cells_fuzz", more_checks::CheckBatchCells},
+    {"calc_fuzz", calc_checks::CheckCalc},
+#if defined(__x86_64__)
+    {"extended_fuzz", CheckExtendedAgreement},
+#endif
 };
+
+// The target that compares the software extended format with the x87 unit,
+// built on x86-64 only: its saved inputs wait there on other processors.
+inline bool NeedsTheX87Unit(std::string_view name) { return name == "extended_fuzz"; }
 
 inline Check CheckOf(std::string_view name) {
   for (const Target& target : kTargets) {

@@ -1,12 +1,12 @@
 // A model of a whole session on redirected streams, for the fuzz checks: it
 // follows the answers in the input through the menus and prompts as the
 // program's flow says, and reads the program's output along with it. Every
-// text the flow prints is expected byte for byte; only the results of a
-// calculation are not computed (the longest length offered at a prompt is,
-// and written by a formatter of the model's own): the model takes from the output whether the
-// calculation ended with its continue prompt or went back to the main menu
-// (after an error in it), and requires those results to be plain text.
-// The model gives the exit status that the run must end with.
+// text the flow prints is expected byte for byte, the results of each
+// calculation too: the model works them out again (coil_model.h) and writes
+// their numbers with a formatter of its own. Only a multilayer winding whose
+// layer loop runs longer than the model follows is taken from the output
+// (whether it continues or goes back to the main menu, its results plain
+// text). The model gives the exit status that the run must end with.
 #pragma once
 
 #include <cmath>
@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/coil_model.h"
 #include "fuzz/editor_reference.h"
 #include "fuzz/item_reference.h"
 #include "fuzz/key_encodings.h"
@@ -48,6 +49,17 @@ inline constexpr std::string_view kMenuPrompt = "QUALE <1,2,3,0> ";
 inline constexpr std::string_view kContinue = "ENTER X CONTINUARE\r\n";
 inline constexpr std::string_view kReportTail =
     " nel riga Manca il numero di riga in modulo RUROVI   all'indirizzo ";
+
+// The program's two fixed shapes: the constant under the root, and the coil's
+// length in tenths of the diameter that the wire fills. The second is the
+// coil twice as long as its diameter: the coefficient for l = 2 d (0.818)
+// gives 248, and its turns fill twice the diameter.
+struct FixedShape {
+  float shapeConstant;
+  float lengthPerDiameter;
+};
+inline constexpr FixedShape kSameLength{149, 10};
+inline constexpr FixedShape kDoubleLength{248, 20};
 
 enum class Screen { Main, Shape, SameLength, DoubleLength, ChosenLength, Multilayer, Short };
 
@@ -215,9 +227,40 @@ class Session {
 
   // After the last input the error trap is armed; the results are printed
   // and the continue prompt takes one byte, or an error in the calculation
-  // returns to the main menu. Returns the screen that follows.
-  Screen Results(Screen after) {
+  // returns to the main menu, after what it printed. Returns the screen that
+  // follows.
+  Screen Results(Screen after, const coil_model::Outcome& outcome) {
     trapArmed_ = true;
+    if (!outcome.decided) return UndecidedResults(after);
+    if (!Expect(outcome.printed)) return after;
+    if (outcome.faulted) return Screen::Main;
+    if (!Expect(kContinue)) return after;
+    std::vector<std::string>& lines = results.emplace_back();
+    for (std::size_t start = 0; start < outcome.printed.size();) {
+      std::size_t end = outcome.printed.find("\r\n", start);
+      if (end == std::string::npos) end = outcome.printed.size();
+      std::string line = outcome.printed.substr(start, end - start);
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      if (!line.empty()) lines.push_back(line);
+      start = end + 2;
+    }
+    return AfterContinue(after);
+  }
+
+  // The continue prompt takes one byte.
+  Screen AfterContinue(Screen after) {
+    const int byte = TakeByte();
+    if (byte < 0) {
+      End(0);  // the input ended at the continue prompt
+      return after;
+    }
+    lastByte_ = byte;
+    return after;
+  }
+
+  // Results that the model leaves to the output: plain text up to the
+  // continue prompt or the main menu.
+  Screen UndecidedResults(Screen after) {
     const std::size_t shown = output_.find(kContinue, at_);
     const std::size_t menu = output_.find(kMainMenu.substr(0, 20), at_);
     const std::size_t stop = shown < menu ? shown : menu;
@@ -247,13 +290,7 @@ class Session {
       start = end + 2;
     }
     at_ += kContinue.size();
-    const int byte = TakeByte();
-    if (byte < 0) {
-      End(0);  // the input ended at the continue prompt
-      return after;
-    }
-    lastByte_ = byte;
-    return after;
+    return AfterContinue(after);
   }
 
   Screen Show(Screen screen) {
@@ -282,13 +319,18 @@ class Session {
         if (!Number(" Valore induttanza in micro Henry ", inductance) ||
             !Number(" Valore diametro supporto in cm ", diameter))
           return screen;
-        return Results(Screen::Shape);
+        return Results(Screen::Shape,
+                       screen == Screen::SameLength
+                           ? coil_model::FixedRatio(inductance, diameter, kSameLength.shapeConstant,
+                                                    kSameLength.lengthPerDiameter)
+                           : coil_model::FixedRatio(inductance, diameter, kDoubleLength.shapeConstant,
+                                                    kDoubleLength.lengthPerDiameter));
       case Screen::ChosenLength:
         if (!Number(" Valore induttanza in micro Henry ", inductance) ||
             !Number(" Valore diametro supporto in cm ", diameter) ||
             !Number(" Lunghezza desiderata (min d/2 max 10d) in cm ", length))
           return screen;
-        return Results(Screen::Shape);
+        return Results(Screen::Shape, coil_model::ChosenLength(inductance, diameter, length));
       case Screen::Multilayer: {
         if (!Number(" Valore induttanza in micro Henry (> 20uH) ", inductance) ||
             !Number(" Valore diametro supporto in cm ", diameter) || !Expect(" Lunghezza desiderata (max "))
@@ -305,7 +347,7 @@ class Session {
         if (!ExpectNumber(static_cast<float>(static_cast<long double>(diameter) * 1.5L)) ||
             !Number(" cm)", length) || !Number(" Diametro del filo smaltato in mm ", wire))
           return screen;
-        return Results(Screen::Main);
+        return Results(Screen::Main, coil_model::Multilayer(inductance, diameter, length, wire));
       }
       case Screen::Short:
         if (!Number(" Valore induttanza in micro Henry (> 20uH) ", inductance) ||
@@ -313,7 +355,7 @@ class Session {
             !Expect(" Lunghezza desiderata (max ") || !ExpectNumber(diameter) || !Number(" cm)", length) ||
             !Number(" Diametro del filo smaltato in mm ", wire))
           return screen;
-        return Results(Screen::Main);
+        return Results(Screen::Main, coil_model::Short(inductance, diameter, length, wire));
     }
     return screen;
   }

@@ -1,6 +1,8 @@
-// The terminal's size query as the terminal target links it: the linker
-// sends the C library's ioctl here (-Wl,--wrap=ioctl), so that the terminal
-// has the size that the input chose.
+// The terminal's size query and the locale's character set as the terminal
+// target links them: the linker sends the C library's ioctl and nl_langinfo
+// here (-Wl,--wrap), so that the terminal has the size and the character set
+// that the input chose.
+#include <langinfo.h>
 #include <sys/ioctl.h>
 
 #include <cstdarg>
@@ -9,6 +11,8 @@
 
 extern "C" int __real_ioctl(int fd, unsigned long request, ...);  // NOLINT(bugprone-reserved-identifier)
 extern "C" int __wrap_ioctl(int fd, unsigned long request, ...);  // NOLINT(bugprone-reserved-identifier)
+extern "C" char* __real_nl_langinfo(nl_item item);                // NOLINT(bugprone-reserved-identifier)
+extern "C" char* __wrap_nl_langinfo(nl_item item);                // NOLINT(bugprone-reserved-identifier)
 
 namespace {
 [[maybe_unused]] const bool hooked = (fuzz_checks::terminalSizeHooked = true);
@@ -28,4 +32,11 @@ extern "C" int __wrap_ioctl(int fd, unsigned long request, ...) {  // NOLINT(bug
     return 0;
   }
   return __real_ioctl(fd, request, argument);
+}
+
+extern "C" char* __wrap_nl_langinfo(nl_item item) {  // NOLINT(bugprone-reserved-identifier)
+  static char latin1[] = "ISO-8859-1";
+  if (item == CODESET && fuzz_checks::terminalRun != nullptr && fuzz_checks::terminalRun->latin1)
+    return latin1;
+  return __real_nl_langinfo(item);
 }

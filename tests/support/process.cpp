@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "target_emulator.h"
+
 extern char** environ;
 
 namespace support {
@@ -232,7 +234,7 @@ RunResult Run(const std::vector<std::string>& argv, const RunOptions& options) {
   if (fromOut.valid()) SetNonBlocking(fromOut.get());
   SetNonBlocking(fromErr.get());
 
-  const auto deadline = Clock::now() + options.timeout;
+  const auto deadline = Clock::now() + Patience(options.timeout);
   bool exited = false;
   int status = 0;
   while (!exited) {
@@ -307,7 +309,47 @@ RunResult Run(const std::vector<std::string>& argv, const RunOptions& options) {
 
 std::string RuroviBinary() { return RUROVI_BINARY; }
 
-RunResult RunRurovi(const RunOptions& options) { return Run({RuroviBinary()}, options); }
+std::vector<std::string> BuiltProgram(const std::string& path) {
+  std::vector<std::string> command = {RUROVI_EMULATOR_WORDS};
+  command.push_back(path);
+  return command;
+}
+
+std::vector<std::string> RuroviCommand(const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = BuiltProgram(RuroviBinary());
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return command;
+}
+
+bool Emulated() { return BuiltProgram("").size() > 1; }
+
+std::chrono::milliseconds Patience(std::chrono::milliseconds time) { return Emulated() ? time * 10 : time; }
+
+std::string ShellCommand(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& word : words) {
+    if (!line.empty()) line += ' ';
+    line += '\'';
+    for (const char c : word) {
+      if (c == '\'') {
+        line += "'\\''";
+      } else {
+        line += c;
+      }
+    }
+    line += '\'';
+  }
+  return line;
+}
+
+void Exec(const std::vector<std::string>& command) {
+  std::vector<std::string> words = command;
+  std::vector<char*> pointers = PointersTo(words);
+  execv(pointers[0], pointers.data());
+  _exit(127);
+}
+
+RunResult RunRurovi(const RunOptions& options) { return Run(RuroviCommand(), options); }
 
 RunResult RunRurovi(const std::string& input) {
   RunOptions options;

@@ -65,6 +65,27 @@ RunResult RunRurovi(const std::string& input);
 // The path of the built rurovi.
 std::string RuroviBinary();
 
+// The command that runs a program of this build (rurovi or a test tool):
+// the program itself, or, in a build for another processor, the emulator
+// (qemu-user) with the program as its argument. Every start of a program
+// of the build goes through it.
+std::vector<std::string> BuiltProgram(const std::string& path);
+// The command that runs the built rurovi, with the arguments after it.
+std::vector<std::string> RuroviCommand(const std::vector<std::string>& arguments = {});
+// Whether the programs of this build run under an emulator.
+bool Emulated();
+// How long to wait for a program of this build before taking it as hung:
+// the time, or under an emulator, which runs a program tens of times more
+// slowly, ten times as long.
+std::chrono::milliseconds Patience(std::chrono::milliseconds time);
+
+// The words as one command line for sh, each one quoted.
+std::string ShellCommand(const std::vector<std::string>& words);
+
+// Replaces the process with the command (in a child, after fork); exits
+// with 127 when it cannot be run.
+[[noreturn]] void Exec(const std::vector<std::string>& command);
+
 // Bytes with control characters and non-ASCII shown as escapes, for messages.
 std::string Visible(const std::string& bytes);
 

@@ -27,8 +27,12 @@ int Or(const std::vector<int>& numbers, std::size_t index, int fallback) {
 
 }  // namespace
 
-TerminalInterpreter::TerminalInterpreter(int rows, int columns)
-    : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows * columns), U' '), bottom_(rows) {}
+TerminalInterpreter::TerminalInterpreter(int rows, int columns, bool latin1)
+    : rows_(rows),
+      columns_(columns),
+      latin1_(latin1),
+      cells_(static_cast<std::size_t>(rows * columns), U' '),
+      bottom_(rows) {}
 
 char32_t TerminalInterpreter::Cell(int row, int column) const {
   return cells_[static_cast<std::size_t>((row - 1) * columns_ + (column - 1))];
@@ -104,6 +108,12 @@ void TerminalInterpreter::Sequence(std::string_view parameters, char final) {
       if (Or(numbers, 0, 0) != 2) Fault("only the whole display is erased: " + text);
       for (char32_t& cell : cells_) cell = U' ';
       return;
+    case 'K': {
+      if (Or(numbers, 0, 0) != 2) Fault("only the whole line is erased: " + text);
+      char32_t* row = cells_.data() + static_cast<std::size_t>((cursorRow_ - 1) * columns_);
+      for (int column = 0; column < columns_; ++column) row[column] = U' ';
+      return;
+    }
     case 'r': {
       const int top = Or(numbers, 0, 1);
       const int bottom = Or(numbers, 1, rows_);
@@ -157,6 +167,9 @@ void TerminalInterpreter::Feed(std::string_view bytes) {
     } else if (byte < 0x20 || byte == 0x7f) {
       Fault("control byte " + std::to_string(byte));
     } else if (byte < 0x80) {
+      Put(byte);
+    } else if (latin1_) {
+      if (byte < 0xa0) Fault("a C1 control byte " + std::to_string(byte));
       Put(byte);
     } else {
       std::size_t size = byte >= 0xf0 ? 4 : byte >= 0xe0 ? 3 : byte >= 0xc0 ? 2 : 0;

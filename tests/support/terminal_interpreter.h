@@ -1,7 +1,8 @@
 // A small interpreter of the bytes the renderer writes to a terminal: cursor
 // placement (CUP, CHA), CR, LF inside the scrolling region, the scrolling
-// region itself, erasing the display, cursor visibility and shape, BEL, and
-// UTF-8 text with the terminal's pending wrap at the last column. Anything
+// region itself, erasing the display or a whole line, cursor visibility and
+// shape, BEL, and text in UTF-8 (or ISO-8859-1, one byte a character) with
+// the terminal's pending wrap at the last column. Anything
 // else, and a placement outside the terminal, is recorded as a fault.
 #pragma once
 
@@ -13,7 +14,7 @@ namespace support {
 
 class TerminalInterpreter {
  public:
-  TerminalInterpreter(int rows, int columns);
+  TerminalInterpreter(int rows, int columns, bool latin1 = false);
 
   // Interprets more bytes; a sequence may be split between calls.
   void Feed(std::string_view bytes);
@@ -44,6 +45,7 @@ class TerminalInterpreter {
 
   int rows_;
   int columns_;
+  bool latin1_;
   std::vector<char32_t> cells_;
   int cursorRow_ = 1;
   int cursorColumn_ = 1;

@@ -20,17 +20,7 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kSession = "rurovi";
 constexpr std::chrono::milliseconds kPollInterval{20};
 
-std::string ShellQuote(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
+std::string ShellQuote(const std::string& text) { return ShellCommand({text}); }
 
 std::string RightTrimmed(std::string text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.pop_back();
@@ -114,14 +104,14 @@ bool Tmux::Start(const std::string& program, int columns, int rows) {
     return false;
   }
   dir_ = pattern;
-  const std::string binary = program.empty() ? RuroviBinary() : program;
+  const std::string command = program.empty() ? ShellCommand(RuroviCommand()) : ShellQuote(program);
   {
     // The status is written last, under its final name at once, so that
     // its presence means both settings files are complete.
     std::ofstream script(dir_ + "/run.sh");
     script << "cd " << ShellQuote(dir_) << " || exit 1\n"
            << "stty -g > before\n"
-           << ShellQuote(binary) << "\n"
+           << command << "\n"
            << "status=$?\n"
            << "stty -g > after\n"
            << "echo $status > status.part && mv status.part status\n"

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/process.h"
+
 namespace support {
 
 struct Cursor {
@@ -40,7 +42,7 @@ std::vector<std::string> RowsWith(std::initializer_list<std::pair<int, std::stri
 class Tmux {
  public:
   using Duration = std::chrono::milliseconds;
-  static constexpr Duration kWait{20000};
+  static inline const Duration kWait = Patience(Duration{20000});
 
   // Whether a tmux program can be run at all.
   static bool Available();

@@ -12,8 +12,12 @@
 // stopped in the background is marked with the file "stopped". With --left
 // the shell, after the job's end, waits for the file "read-left" and then
 // writes into "left" what the terminal holds for it to read: what the job
-// left behind as typed text. The job's process id goes into the
-// file "pid", the terminal's name into "tty".
+// left behind as typed text. While the job runs in the foreground, the file
+// "take" makes the shell take the terminal from it without stopping it, as
+// another program may (it writes "taken"), and the file "give" gives it back
+// (it writes "given"), with no signal either time. The shell outlives a
+// hangup of its terminal, so that it still reports the job's status. The
+// job's process id goes into the file "pid", the terminal's name into "tty".
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -89,6 +93,7 @@ int main(int argc, char** argv) {
   signal(SIGTTOU, SIG_IGN);
   signal(SIGTTIN, SIG_IGN);
   signal(SIGTSTP, SIG_IGN);
+  signal(SIGHUP, SIG_IGN);
   const pid_t child = fork();
   if (child < 0) return 2;
   if (child == 0) {
@@ -106,6 +111,7 @@ int main(int argc, char** argv) {
     signal(SIGTTOU, SIG_DFL);
     signal(SIGTTIN, SIG_DFL);
     signal(SIGTSTP, SIG_DFL);
+    signal(SIGHUP, SIG_DFL);
     execv(argv[1], argv + 1);
     _exit(127);
   }
@@ -118,7 +124,22 @@ int main(int argc, char** argv) {
   }
   for (;;) {
     int status = 0;
-    if (waitpid(child, &status, WUNTRACED) < 0) return 2;
+    const pid_t changed = waitpid(child, &status, WUNTRACED | WNOHANG);
+    if (changed < 0) return 2;
+    if (changed == 0) {
+      if (Exists("take")) {
+        unlink("take");
+        tcsetpgrp(STDIN_FILENO, getpgrp());
+        if (FILE* mark = std::fopen("taken", "w")) std::fclose(mark);
+      }
+      if (Exists("give")) {
+        unlink("give");
+        tcsetpgrp(STDIN_FILENO, child);
+        if (FILE* mark = std::fopen("given", "w")) std::fclose(mark);
+      }
+      usleep(5000);
+      continue;
+    }
     if (WIFSTOPPED(status)) {
       tcsetpgrp(STDIN_FILENO, getpgrp());
       if (FILE* mark = std::fopen("stopped", "w")) std::fclose(mark);
