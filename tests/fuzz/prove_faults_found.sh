@@ -49,7 +49,7 @@ faults=(
   "the two cursor shapes swapped|terminal_fuzz|console/renderer.cpp|const int shape = ScreenModel().insertCursor ? 1 : 3;|const int shape = ScreenModel().insertCursor ? 3 : 1;"
   "BEL never written|terminal_fuzz|console/renderer.cpp|frame.append(static_cast<std::size_t>(changes.bells), '\\a');|(void)changes.bells;"
   "the shown copy not scrolled with the screen|terminal_fuzz|console/renderer.cpp|out.append(static_cast<std::size_t>(count), '\\n');|out.append(static_cast<std::size_t>(count), '\\n'); return;"
-  "the scrolling region not reset at the end|terminal_fuzz|console/give_back_bytes.cpp|AppendText(out, at, \"\\x1b[r\\x1b[\");|AppendText(out, at, \"\\x1b[\");"
+  "the scrolling region not reset at the end|terminal_fuzz|console/give_back_bytes.cpp|AppendText(out, at, \"\\x1b[r\");|AppendText(out, at, \"\");"
   "status 0 after output lost at the last write|failure_fuzz|console/console_session.cpp|return ReportLostOutput(error);|ReportLostOutput(error); return status;"
   "8 digits before the point still in fixed form|program_fuzz|console/number_format.cpp|const bool fixed = printed.point <= 7 &&|const bool fixed = printed.point <= 8 &&"
   "Right Alt not Alt on the named keys and F-keys|key_events_fuzz|console/windows_key_events.cpp|if (state & (kLeftAlt \| kRightAlt)) mods \|= ::kAlt;|if (state & kLeftAlt) mods \|= ::kAlt;"
