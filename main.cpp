@@ -1,7 +1,7 @@
 // rurovi: winding data for air-core coils.
 #include <optional>
 
-#include "coils/command_line.h"
+#include "cli/command_line.h"
 #include "coils/program.h"
 #include "console/arithmetic.h"
 #include "platform/platform.h"

@@ -9,11 +9,12 @@
 #include "coils/calc_state.h"
 #include "console/code_place.h"
 
-// Where the items of the result lines go: PrintText and PrintNumber for the
-// screen, or a writer of text.
+// Where the items of the result lines go: the screen's printing, or a writer
+// of text that `sink` names.
 struct ResultOutput {
-  void (*text)(std::string_view text, bool endLine, CodePlace where);
-  void (*number)(float value, bool endLine, CodePlace where);
+  void (*text)(void* sink, std::string_view text, bool endLine, CodePlace where);
+  void (*number)(void* sink, float value, bool endLine, CodePlace where);
+  void* sink;
 };
 
 // The screen's own printing.

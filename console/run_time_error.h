@@ -18,6 +18,7 @@ struct RunTimeError {
 // The error numbers that this program raises, where it raises them.
 inline constexpr int kIllegalFunctionCall = 5;  // "Chiamata di funzione non lecita"
 inline constexpr int kOverflow = 6;             // "Overflow"
+inline constexpr int kOutOfMemory = 7;          // "Memoria esaurita"
 inline constexpr int kSubscriptOutOfRange = 9;  // "Indice fuori limite"
 inline constexpr int kDivisionByZero = 11;      // "Divisione per zero"
 inline constexpr int kTypeMismatch = 13;        // "Mancata corrispondenza dei tipi"

@@ -292,7 +292,8 @@ TEST(CalcParity, NumbersAndErrorsAreTheScreens) {
     std::string lines;
     for (const std::string& line : screens[i].lines) lines += line + "\n";
     EXPECT_EQ(text.exitCode, 0) << text.err;
-    EXPECT_EQ(text.out, lines);
+    // The screen's lines, then those of the winding that they describe.
+    EXPECT_EQ(text.out.substr(0, lines.size()), lines);
     const RunResult one = support::Run(CalcArguments(c, "csv"), RunOptions{});
     EXPECT_EQ(one.exitCode, 0);
     // The same line, with an empty row.

@@ -25,8 +25,9 @@ using support::Tmux;
 const std::string kUsage =
     "Usage: rurovi [-h | --help] [-V | --version]\n"
     "       rurovi calc KIND [--inductance UH] [--diameter CM] [--length CM]\n"
-    "                        [--wire MM] [--format text|csv|json]\n"
-    "       rurovi calc --batch FILE [--format csv|json]\n";
+    "                        [--wire MM] [--turns N] [--format text|csv|json]\n"
+    "                        [--csv-separator ,|;]\n"
+    "       rurovi calc --batch FILE [--format csv|json] [--csv-separator ,|;]\n";
 const std::string kVersion = std::string("rurovi ") + RUROVI_VERSION + "\n";
 
 // Runs rurovi with the arguments; the input would end the calculator at
@@ -139,7 +140,8 @@ TEST(CommandLine, CalcAfterTheDoubleDashIsCalc) {
   const RunResult afterDashes = RunWith(dashed);
   ASSERT_TRUE(afterDashes.exited()) << afterDashes;
   EXPECT_EQ(afterDashes.exitCode, 0) << afterDashes;
-  EXPECT_EQ(afterDashes.out, "Totale spire  39 \nDiametro filo smaltato  .26  mm\n");
+  EXPECT_TRUE(afterDashes.out.starts_with("Totale spire  39 \nDiametro filo smaltato  .26  mm\n"))
+      << afterDashes.out;
   EXPECT_EQ(afterDashes.out, plain.out);
   EXPECT_EQ(afterDashes.err, "");
 }

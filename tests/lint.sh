@@ -13,10 +13,10 @@ status=0
 # The Windows files are left to the windows preset's build, whose compiler
 # has their headers; clang-tidy's own exit status is not the verdict, its
 # findings are.
-sources=$(printf '%s\n' console/*.cpp platform/*_posix.cpp coils/*.cpp winding/*.cpp main.cpp)
+sources=$(printf '%s\n' console/*.cpp platform/*_posix.cpp coils/*.cpp cli/*.cpp winding/*.cpp main.cpp)
 # shellcheck disable=SC2086
 { clang-tidy -p "$build" --quiet $sources 2>/dev/null || true; } | grep -E "(warning|error):" && status=1
-clang-format --dry-run --Werror console/*.cpp console/*.h platform/*.cpp platform/*.h coils/*.cpp coils/*.h winding/*.cpp winding/*.h main.cpp \
+clang-format --dry-run --Werror console/*.cpp console/*.h platform/*.cpp platform/*.h coils/*.cpp coils/*.h cli/*.cpp cli/*.h winding/*.cpp winding/*.h main.cpp \
   bench/*.cpp tests/*.cpp tests/support/*.cpp tests/support/*.h tests/tools/*.cpp tests/fuzz/*.cpp tests/fuzz/*.h \
   tests/wine/*.cpp tests/wine/*.h tests/emulated/*.cpp || status=1
 [ $status -eq 0 ] && echo "lint clean"

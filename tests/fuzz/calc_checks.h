@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "coils/calc_command.h"
+#include "cli/calc_command.h"
 #include "fuzz/coil_model.h"
 #include "fuzz/item_reference.h"
 #include "fuzz/number_reference.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "coils/batch_reader.h"
+#include "cli/batch_reader.h"
 #include "console/code_page.h"
 #include "console/key_encoding.h"
 #include "console/keys.h"
@@ -397,15 +397,17 @@ inline std::string CheckCharsets(std::string_view bytes) {
 // The cells of a batch line
 
 // A csv line read one character at a time: outside quotes a comma ends the
-// cell; a quote that opens a cell quotes up to the next lone quote, two
-// quotes inside standing for one; what follows the closing quote up to the
-// comma is the cell's too, as it is. No cells when a quote is left open.
+// cell; a quote that opens a cell (blanks and tabs before it aside) quotes up
+// to the next lone quote, two quotes inside standing for one; what follows
+// the closing quote up to the comma is the cell's too, as it is. No cells
+// when a quote is left open.
 inline bool ModelCells(std::string_view line, std::vector<std::string>& cells) {
   cells.assign(1, std::string());
   enum { Start, Plain, Quoted, QuoteInQuoted, AfterQuotes } state = Start;
   for (char c : line) {
     switch (state) {
       case Start:
+        if (c == ' ' || c == '\t') continue;  // blanks before an opening quote
         if (c == '"') {
           state = Quoted;
           continue;
@@ -448,7 +450,7 @@ inline bool ModelCells(std::string_view line, std::vector<std::string>& cells) {
 }
 
 // The bytes as batch lines, split at line feeds: the cells of each line as
-// the model makes them, and each cell without the blanks and tabs around it.
+// the model makes them, each without the blanks and tabs around it.
 inline std::string CheckBatchCells(std::string_view bytes) {
   std::size_t start = 0;
   while (start <= bytes.size()) {
@@ -458,8 +460,17 @@ inline std::string CheckBatchCells(std::string_view bytes) {
     start = end + 1;
     std::vector<std::string> got;
     std::vector<std::string> want;
-    const bool split = SplitCells(line, got);
+    const bool split = SplitCells(line, ',', got);
     const bool wantSplit = ModelCells(line, want);
+    // Each cell is given without the blanks and tabs around it, those inside
+    // its quotes included.
+    for (std::string& cell : want) {
+      std::size_t first = 0;
+      std::size_t last = cell.size();
+      while (first < last && (cell[first] == ' ' || cell[first] == '\t')) ++first;
+      while (last > first && (cell[last - 1] == ' ' || cell[last - 1] == '\t')) --last;
+      cell = cell.substr(first, last - first);
+    }
     if (split != wantSplit) return "the line " + HexOf(line) + (split ? " split" : " refused");
     if (split && got != want) {
       std::string text = "the line " + HexOf(line) + " split into";
@@ -467,14 +478,6 @@ inline std::string CheckBatchCells(std::string_view bytes) {
       text += ", expected";
       for (const std::string& cell : want) text += " [" + HexOf(cell) + "]";
       return text;
-    }
-    for (const std::string& cell : want) {
-      std::size_t first = 0;
-      std::size_t last = cell.size();
-      while (first < last && (cell[first] == ' ' || cell[first] == '\t')) ++first;
-      while (last > first && (cell[last - 1] == ' ' || cell[last - 1] == '\t')) --last;
-      if (Trimmed(cell) != std::string_view(cell).substr(first, last - first))
-        return "the cell " + HexOf(cell) + " trimmed to " + HexOf(Trimmed(cell));
     }
   }
   return {};

@@ -1,13 +1,13 @@
-#include "coils/command_line.h"
+#include "cli/command_line.h"
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "coils/calc_command.h"
-#include "coils/shown_text.h"
-#include "coils/usage_text.h"
+#include "cli/calc_command.h"
+#include "cli/shown_text.h"
+#include "cli/usage_text.h"
 #include "console/exit_status.h"
 #include "platform/platform.h"
 
@@ -31,7 +31,7 @@ int Answer(std::string_view text) {
 }  // namespace
 
 std::optional<int> AnswerCommandLine(int argc, const char* const* argv) {
-  const std::string help = std::string(kUsage) + std::string(kHelp) + std::string(kManualLine);
+  const std::string help = HelpText() + std::string(kManualLine);
   std::string_view answer;
   // A lone "--" first ends the options, as POSIX utilities take it.
   int first = 1;
@@ -48,7 +48,7 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv) {
     } else if (!optionsEnded && (argument == "--version" || argument == "-V")) {
       if (answer.empty()) answer = "rurovi " RUROVI_VERSION "\n";
     } else {
-      const std::string report = "rurovi: unknown argument '" + Shown(argument) + "'\n" + std::string(kUsage);
+      const std::string report = "rurovi: unknown argument '" + Shown(argument) + "'\n" + UsageText();
       WriteAllBytes(kStandardError, report);
       return kExitUsage;
     }

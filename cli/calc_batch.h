@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "coils/result_formats.h"
+#include "cli/result_formats.h"
 
 // Runs the batch in file `name` (- for the standard input), writing csv or
 // json; returns the exit status: 0, or the status of the first failing row.
-int RunBatch(std::string_view name, OutputFormat format);
+int RunBatch(std::string_view name, const OutputForm& form);

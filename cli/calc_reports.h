@@ -12,8 +12,8 @@ int Refuse(const std::string& message);
 // Results that could not be written, for errno; returns kExitUnwritable.
 int Unwritable();
 
-// A text from outside in quotes, as it can be shown on a terminal.
-std::string Quoted(std::string_view text);
+// Memory that ran out, reported; returns the status of the error "Memoria esaurita".
+int OutOfMemory();
 
 // The message of a run-time error number in UTF-8.
 std::string MessageOf(int number);

@@ -1,4 +1,4 @@
-#include "coils/shown_text.h"
+#include "cli/shown_text.h"
 
 #include <cstddef>
 
@@ -36,4 +36,13 @@ std::string Shown(std::string_view argument) {
     argument.remove_prefix(length);
   }
   return shown;
+}
+
+std::string Quoted(std::string_view text) {
+  // Appended piece by piece: g++ 12 at -O3 warns falsely of an overlap in
+  // "'" + std::string.
+  std::string quoted(1, '\'');
+  quoted += Shown(text);
+  quoted += '\'';
+  return quoted;
 }
