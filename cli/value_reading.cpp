@@ -1,7 +1,8 @@
 #include "cli/value_reading.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "console/number_entry.h"
@@ -23,12 +24,53 @@ ValueRead ReadValue(std::string_view text) {
   }
 }
 
+namespace {
+
+// The decimal as the shortest form writes it: a whole number whose digits
+// are fewer than those of its exponent form is written whole, every digit
+// of the float's exact value (67108872, not 67108870).
+double Written(float value, int digits, const char* exponentForm) {
+  const double magnitude = std::fabs(static_cast<double>(value));
+  if (magnitude >= 1 && std::floor(magnitude) == magnitude) {
+    char whole[48];
+    const int wholeLength = std::snprintf(whole, sizeof whole, "%.0f", magnitude);
+    const int exponentLength = digits + (digits > 1 ? 1 : 0) + 4;  // d.ddde+XX
+    if (wholeLength <= exponentLength) return value;
+  }
+  return std::strtod(exponentForm, nullptr);
+}
+
+}  // namespace
+
+// The shortest decimal that reads back as the float, found digit count by
+// digit count with the C library's correctly rounded conversions (some
+// libraries have no std::to_chars for floating point). For each count the
+// nearest decimal of that many digits is tried and, when it falls short on
+// the side where the floats are closer together (below a power of two, whose
+// float below is half as far as the one above), the next one up as well.
 double AsTyped(float value) {
-  char text[32];
-  const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
-  double typed = value;
-  std::from_chars(text, written.ptr, typed);
-  return typed;
+  if (value == 0.0f) return value;
+  char text[48];
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) return Written(value, digits, text);
+    // The digits as a whole number m and its power: m x 10^power.
+    long long m = 0;
+    const char* at = text;
+    const bool negative = *at == '-';
+    if (negative) ++at;
+    for (; *at != 'e'; ++at) {
+      if (*at != '.') m = m * 10 + (*at - '0');
+    }
+    const int power = std::atoi(at + 1) - (digits - 1);
+    const double nearest = std::strtod(text, nullptr);
+    // The neighbour on the far side of the float from the nearest decimal.
+    const bool below = negative ? nearest > value : nearest < value;
+    if (!below) continue;
+    std::snprintf(text, sizeof text, "%s%llde%d", negative ? "-" : "", m + 1, power);
+    if (std::strtof(text, nullptr) == value) return Written(value, digits, text);
+  }
+  return value;  // nine digits always read back: never reached
 }
 
 TurnsRead ReadTurns(std::string_view text) {

@@ -14,6 +14,7 @@ const calcForm = (() => {
     shape3: ['inductance', 'diameter', 'length'],
     multilayer: ['inductance', 'diameter', 'length', 'wire'],
     short: ['inductance', 'diameter', 'length', 'wire'],
+    winding: ['turns', 'diameter', 'wire', 'length'],
   };
   const mostRowsShown = 1000;
 

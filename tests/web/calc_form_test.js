@@ -37,16 +37,17 @@ function randomFrom(seed) {
 function batch(rows, seed) {
   const random = randomFrom(seed);
   const pick = (list) => list[Math.floor(random() * list.length)];
-  const kinds = ['shape1', 'shape2', 'shape3', 'multilayer', 'short', 'shape9', ''];
+  const kinds = ['shape1', 'shape2', 'shape3', 'multilayer', 'short', 'winding', 'shape9', ''];
   const values = () => pick([
     () => String(Math.round(random() * 100000) / 100),
     () => `${Math.floor(random() * 90) + 1}E${Math.floor(random() * 10) - 5}`,
-    () => pick(['0', '-1', 'abc', '', '3E38', '1E40', '&H10', ' 2 ', '1,5', '0.001', '20', '100']),
+    () => pick(['0', '-1', 'abc', '', '3E38', '1E40', '&H10', ' 2 ', '1,5', '0.001', '20', '100', '24awg', '7/0swg']),
   ])();
-  const lines = ['kind,inductance,diameter,length,wire'];
+  const turns = () => pick([() => String(Math.floor(random() * 200) + 1), values])();
+  const lines = ['kind,inductance,diameter,length,wire,turns'];
   for (let i = 0; i < rows; i += 1) {
     if (random() < 0.03) lines.push(pick(['# a comment', '', '   ']));
-    lines.push([pick(kinds), values(), values(), values(), values()].join(','));
+    lines.push([pick(kinds), values(), values(), values(), values(), turns()].join(','));
   }
   return `${lines.join('\n')}\n`;
 }
@@ -82,6 +83,8 @@ test('one coil from the command line and its refusals as calc gives them', async
     ['multilayer', '--inductance=100', '--diameter=2', '--length=1', '--wire=0.5', '--format', 'json'],
     ['short', '--inductance', 'x', '--diameter', '2', '--length', '1', '--wire', '0.5'],
     ['shape2', '--inductance', '10'],
+    ['winding', '--turns', '20', '--diameter', '2', '--wire', '1', '--length', '2.5', '--format', 'text'],
+    ['winding', '--turns', '20.5', '--diameter', '2', '--wire', '24awg'],
     ['--help'],
   ];
   for (const args of cases) {
@@ -124,6 +127,21 @@ test('the form shows the csv fields as its table and a refused value beside its 
   await page.select('#calc-form select[name=kind]', 'shape1');
   assert.equal(await page.$eval('[data-field=wire]', (element) => element.hidden), true);
   assert.equal(await page.$eval('[data-field=diameter]', (element) => element.hidden), false);
+  assert.equal(await page.$eval('[data-field=turns]', (element) => element.hidden), true);
+  // A winding given by its turns and wire, a gauge for the wire.
+  await page.select('#calc-form select[name=kind]', 'winding');
+  assert.equal(await page.$eval('[data-field=inductance]', (element) => element.hidden), true);
+  await fill('turns', '20');
+  await fill('diameter', '2');
+  await fill('wire', '18awg');
+  await fill('length', '');
+  await page.evaluate(() => { document.getElementById('results').textContent = ''; });
+  await page.click('#calc-form button[type=submit]');
+  await page.waitForSelector('#results table');
+  const winding = await page.$$eval('#results tr', (rows) => rows.map((row) => [...row.cells].map((c) => c.textContent)));
+  const windingExpected = native(['winding', '--turns=20', '--diameter=2', '--wire=18awg', '--format', 'csv']);
+  assert.deepEqual(winding, windingExpected.out.trim().split('
+').map((line) => line.split(',')));
 });
 
 test('a pasted batch shows a line for every row, the errors among them', async () => {
