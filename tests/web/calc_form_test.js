@@ -140,8 +140,7 @@ test('the form shows the csv fields as its table and a refused value beside its 
   await page.waitForSelector('#results table');
   const winding = await page.$$eval('#results tr', (rows) => rows.map((row) => [...row.cells].map((c) => c.textContent)));
   const windingExpected = native(['winding', '--turns=20', '--diameter=2', '--wire=18awg', '--format', 'csv']);
-  assert.deepEqual(winding, windingExpected.out.trim().split('
-').map((line) => line.split(',')));
+  assert.deepEqual(winding, windingExpected.out.trim().split('\n').map((line) => line.split(',')));
 });
 
 test('a pasted batch shows a line for every row, the errors among them', async () => {
