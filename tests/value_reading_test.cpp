@@ -21,7 +21,8 @@ double ShortestThenDouble(float value) {
 }
 
 void ExpectAsShortest(float value) {
-  ASSERT_EQ(std::bit_cast<std::uint64_t>(AsTyped(value)), std::bit_cast<std::uint64_t>(ShortestThenDouble(value)))
+  ASSERT_EQ(std::bit_cast<std::uint64_t>(AsTyped(value)),
+            std::bit_cast<std::uint64_t>(ShortestThenDouble(value)))
       << "float bits " << std::hex << std::bit_cast<std::uint32_t>(value);
 }
 
