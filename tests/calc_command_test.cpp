@@ -584,16 +584,26 @@ TEST(CalcBatch, LinesTooLongAreRowErrorsInFlatMemory) {
       << " kB";
 
   // /dev/zero: watched until it has read 300 MB, then ended.
+  // The program through the emulator that a cross build names, if any.
+  const std::vector<std::string> command = support::RuroviCommand({"calc", "--batch", "/dev/zero"});
+  std::vector<char*> argv;
+  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
     const int output = open("/dev/null", O_WRONLY);
     dup2(output, 1);
-    const std::string binary = support::RuroviBinary();
-    execl(binary.c_str(), binary.c_str(), "calc", "--batch", "/dev/zero", static_cast<char*>(nullptr));
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   long readBytes = 0, peak = 0;
+  bool ended = false;
   for (int look = 0; look < 600000 && readBytes < (300L << 20); ++look) {
+    // A program that ends on endless input (or never started) has failed.
+    if (waitpid(pid, nullptr, WNOHANG) == pid) {
+      ended = true;
+      break;
+    }
     std::ifstream io("/proc/" + std::to_string(pid) + "/io");
     for (std::string name; io >> name;) {
       long value = 0;
@@ -606,9 +616,12 @@ TEST(CalcBatch, LinesTooLongAreRowErrorsInFlatMemory) {
     }
     if (readBytes < (300L << 20)) usleep(1000);
   }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
   std::filesystem::remove_all(dir);
+  ASSERT_FALSE(ended) << "rurovi ended on /dev/zero after reading " << readBytes << " bytes";
   ASSERT_GE(readBytes, 300L << 20) << "rurovi read only " << readBytes << " bytes of /dev/zero";
   EXPECT_LT(peak, small.peakKilobytes + 512) << "after 300 MB of /dev/zero: " << peak << " kB";
 }

@@ -34,10 +34,13 @@ if [ "$preset" = default ] && command -v emcc >/dev/null && command -v npm >/dev
 fi
 
 # A build for another processor is held to the x86-64 program of the
-# default preset: that program is built first.
+# default preset: that program is built first, by one suite at a time when
+# several run at once.
 case "$preset" in
   aarch64 | riscv64)
-    if ! { cmake --preset default && cmake --build --preset default --target rurovi; }; then
+    mkdir -p build
+    if ! { exec 9>build/.reference.lock && flock 9 && cmake --preset default >/dev/null &&
+      cmake --build --preset default --target rurovi && flock -u 9; }; then
       echo "the x86-64 program did not build" >&2
       exit 1
     fi

@@ -15,7 +15,7 @@ SessionOutcome RunSession(const std::vector<std::string>& command,
   options.input = script;
   options.inputKind = inputKind;
   options.environment = environment;
-  options.timeout = std::chrono::milliseconds(60000);
+  options.timeout = Patience(std::chrono::milliseconds(60000));
   const RunResult result = Run(command, options);
   SessionOutcome outcome;
   outcome.out = result.out;
