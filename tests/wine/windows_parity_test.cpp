@@ -32,10 +32,21 @@ TEST(WindowsParity, ScriptedSessionsGiveTheLinuxBytesAndStatuses) {
   const support::SessionRunner onWindows = [&](const std::string& script, support::InputKind kind) {
     support::SessionOutcome outcome = support::RunSession(wine::Command(), wine::Environment(), script, kind);
     // Now and then, on a loaded machine, wine fails to start a program at
-    // all: status 1 and not a byte written, which the program itself never
-    // gives for a session. Such a start is made again, and counted.
-    for (int again = 0; again < 3 && outcome.status == 1 && outcome.out.empty() && outcome.err.empty();
-         ++again) {
+    // all: status 1 and not a byte written, or only wine's own complaint
+    // about its server ("wine client error:0: recvmsg: ..."), which the
+    // program itself never gives for a session. Such a start is made again,
+    // and counted.
+    auto failedToStart = [](const support::SessionOutcome& run) {
+      if (run.status != 1 || !run.out.empty()) return false;
+      for (std::size_t at = 0; at < run.err.size();) {
+        const std::size_t end = run.err.find('\n', at);
+        const std::string line = run.err.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (!line.starts_with("wine client error:")) return false;
+        at = end == std::string::npos ? run.err.size() : end + 1;
+      }
+      return true;
+    };
+    for (int again = 0; again < 3 && failedToStart(outcome); ++again) {
       ++wineRestarts;
       outcome = support::RunSession(wine::Command(), wine::Environment(), script, kind);
     }
