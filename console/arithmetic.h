@@ -13,6 +13,15 @@
 
 static_assert(std::numeric_limits<float>::is_iec559, "stored values are IEEE 754 single precision");
 
+// The operations below always inlined: a loop of the calculations is made of
+// a dozen of them, each a few instructions once its operands' constants and
+// bounds are known, and a call would cost more than most of them.
+#if defined(__GNUC__)
+#define ARITHMETIC_INLINE [[gnu::always_inline]] inline
+#else
+#define ARITHMETIC_INLINE inline
+#endif
+
 // Sets up what the chosen format needs before the first calculation.
 inline void PrepareArithmetic() { extended::PrepareUnit(); }
 
@@ -25,7 +34,7 @@ namespace arithmetic_detail {
 
 // Operands are always finite, so a result that is not finite is an overflow
 // of the extended range.
-inline Extended Checked(ExtendedNumber result) {
+ARITHMETIC_INLINE Extended Checked(ExtendedNumber result) {
   if (!extended::IsFinite(result)) [[unlikely]]
     RaiseError(kOverflow);
   return Extended{result};
@@ -61,7 +70,7 @@ template <int High, int Low>
 using BoundedOrChecked = std::conditional_t<kInRange<High, Low>, Bounded<High, Low>, Extended>;
 
 template <class Result>
-Result Make(ExtendedNumber value) {
+ARITHMETIC_INLINE Result Make(ExtendedNumber value) {
   if constexpr (std::is_same_v<Result, Extended>) {
     return Checked(value);
   } else {
@@ -77,31 +86,31 @@ constexpr int Min(int a, int b) { return a < b ? a : b; }
 // A stored value (a member or a constant) as an intermediate, exactly: 0, or
 // from 2^-149 (the smallest denormal) to 2^128.
 using LoadedValue = Bounded<128, -149>;
-inline LoadedValue Load(float stored) { return LoadedValue{extended::FromFloat(stored)}; }
+ARITHMETIC_INLINE LoadedValue Load(float stored) { return LoadedValue{extended::FromFloat(stored)}; }
 
 // A sum or difference is at most twice the larger operand; when it is not 0,
 // it is at least the unit of the last place of the smaller one.
 template <int H1, int L1, int H2, int L2>
-auto operator+(Bounded<H1, L1> a, Bounded<H2, L2> b) {
+ARITHMETIC_INLINE auto operator+(Bounded<H1, L1> a, Bounded<H2, L2> b) {
   using namespace arithmetic_detail;
   return Make<BoundedOrChecked<Max(H1, H2) + 1, Min(L1, L2) - 63>>(
       extended::Add<kInRange<Max(H1, H2) + 1, Min(L1, L2) - 63>>(a.value, b.value));
 }
 template <int H1, int L1, int H2, int L2>
-auto operator-(Bounded<H1, L1> a, Bounded<H2, L2> b) {
+ARITHMETIC_INLINE auto operator-(Bounded<H1, L1> a, Bounded<H2, L2> b) {
   using namespace arithmetic_detail;
   return Make<BoundedOrChecked<Max(H1, H2) + 1, Min(L1, L2) - 63>>(
       extended::Subtract<kInRange<Max(H1, H2) + 1, Min(L1, L2) - 63>>(a.value, b.value));
 }
 template <int H1, int L1, int H2, int L2>
-auto operator*(Bounded<H1, L1> a, Bounded<H2, L2> b) {
+ARITHMETIC_INLINE auto operator*(Bounded<H1, L1> a, Bounded<H2, L2> b) {
   using namespace arithmetic_detail;
   return Make<BoundedOrChecked<H1 + H2, L1 + L2>>(
       extended::Multiply<kInRange<H1 + H2, L1 + L2>>(a.value, b.value));
 }
 // As for Extended: a divisor of 0 raises error 11, or 6 for 0 / 0.
 template <int H1, int L1, int H2, int L2>
-auto operator/(Bounded<H1, L1> a, Bounded<H2, L2> b) {
+ARITHMETIC_INLINE auto operator/(Bounded<H1, L1> a, Bounded<H2, L2> b) {
   using namespace arithmetic_detail;
   if (extended::IsZero(b.value)) [[unlikely]]
     RaiseError(extended::IsZero(a.value) ? kOverflow : kDivisionByZero);
@@ -110,31 +119,31 @@ auto operator/(Bounded<H1, L1> a, Bounded<H2, L2> b) {
 }
 
 // Each result is rounded to the extended format. Overflow raises error 6.
-inline Extended operator+(Extended a, Extended b) {
+ARITHMETIC_INLINE Extended operator+(Extended a, Extended b) {
   return arithmetic_detail::Checked(extended::Add<false>(a.value, b.value));
 }
-inline Extended operator-(Extended a, Extended b) {
+ARITHMETIC_INLINE Extended operator-(Extended a, Extended b) {
   return arithmetic_detail::Checked(extended::Subtract<false>(a.value, b.value));
 }
-inline Extended operator*(Extended a, Extended b) {
+ARITHMETIC_INLINE Extended operator*(Extended a, Extended b) {
   return arithmetic_detail::Checked(extended::Multiply<false>(a.value, b.value));
 }
 
 // Division of a value other than 0 by 0 raises error 11; 0 / 0 raises 6.
-inline Extended operator/(Extended a, Extended b) {
+ARITHMETIC_INLINE Extended operator/(Extended a, Extended b) {
   if (extended::IsZero(b.value)) [[unlikely]]
     RaiseError(extended::IsZero(a.value) ? kOverflow : kDivisionByZero);
   return arithmetic_detail::Checked(extended::Divide<false>(a.value, b.value));
 }
 
 // The square root, correctly rounded; error 5 below 0. The root of -0 is -0.
-inline Extended SquareRoot(Extended a) {
+ARITHMETIC_INLINE Extended SquareRoot(Extended a) {
   if (extended::IsBelowZero(a.value)) [[unlikely]]
     RaiseError(kIllegalFunctionCall);
   return Extended{extended::SquareRoot(a.value)};
 }
 template <int High, int Low>
-Bounded<(High + 1) / 2, (Low - 1) / 2> SquareRoot(Bounded<High, Low> a) {
+ARITHMETIC_INLINE Bounded<(High + 1) / 2, (Low - 1) / 2> SquareRoot(Bounded<High, Low> a) {
   return {SquareRoot(Extended{a.value}).value};
 }
 
@@ -142,7 +151,7 @@ Bounded<(High + 1) / 2, (Low - 1) / 2> SquareRoot(Bounded<High, Low> a) {
 // exact square rounded to the extended format.
 inline Extended Square(Extended base) { return base * base; }
 template <int High, int Low>
-auto Square(Bounded<High, Low> base) {
+ARITHMETIC_INLINE auto Square(Bounded<High, Low> base) {
   return base * base;
 }
 
@@ -154,11 +163,11 @@ inline Extended WholePart(Extended a) { return Extended{extended::RoundedDown(a.
 int SlotNumber(Extended a);
 
 // True only when a is strictly greater than b.
-inline bool Greater(Extended a, Extended b) { return extended::Greater(a.value, b.value); }
+ARITHMETIC_INLINE bool Greater(Extended a, Extended b) { return extended::Greater(a.value, b.value); }
 
 // The value rounded to single precision, for a store or for printing; error 6
 // when it rounds beyond the single-precision range.
-inline float Store(Extended a) {
+ARITHMETIC_INLINE float Store(Extended a) {
   const float stored = extended::ToFloat<false, false>(a.value);
   // An infinity, tested on the stored bits.
   if ((std::bit_cast<std::uint32_t>(stored) & 0x7FFFFFFFu) == 0x7F800000u) [[unlikely]]
@@ -167,7 +176,7 @@ inline float Store(Extended a) {
 }
 // A value at most 2^127 always rounds into the single-precision range.
 template <int High, int Low>
-float Store(Bounded<High, Low> a) {
+ARITHMETIC_INLINE float Store(Bounded<High, Low> a) {
   if constexpr (High <= 127) {
     return extended::ToFloat<true, (Low >= -126)>(a.value);
   } else {

@@ -1,9 +1,7 @@
 // The extended operations that no loop of the calculations needs to be fast:
-// results below the normal range, square roots, rounding to whole numbers,
-// single-precision denormals.
+// results below the normal range, rounding to whole numbers, single-precision
+// denormals.
 #include "console/soft_extended.h"
-
-#include <cmath>
 
 namespace soft_extended {
 
@@ -16,51 +14,6 @@ Number RoundTiny(bool negative, int biasedExponent, std::uint64_t high, std::uin
   if (below > kHalf || (below == kHalf && (significand & 1) != 0)) ++significand;
   // Rounded up into the leading bit: the smallest normal value.
   return Number{significand, (significand & kLeadingBit) != 0 ? 1 : 0, negative};
-}
-
-Number SquareRoot(Number a) {
-  if (IsZero(a)) return a;
-  const Unpacked x = Unpack<false>(a);
-  // The radicand with an even exponent, its root 64 bits with the leading bit set.
-  const bool odd = (x.exponent & 1) != 0;
-  const Wide radicand = static_cast<Wide>(x.significand) << (odd ? 64 : 63);
-  const int exponent = x.exponent >> 1;  // rounded downward for odd exponents
-  // An estimate in double precision, within 2^13 of the root, then one step
-  // of Newton's iteration with its correction computed in double precision
-  // too: within one unit of the root, then the exact whole root. The
-  // conversions go through signed 64-bit values, each a single instruction.
-  const double scaled =
-      static_cast<double>(static_cast<std::int64_t>(x.significand >> 1)) * (odd ? 2.0 : 1.0);
-  const double estimate = std::sqrt(scaled) * 0x1p32;
-  // 1 / (2 estimate) as estimate / (2 radicand): the division runs beside the square root.
-  const double halfReciprocal = estimate * (0x1p-65 / scaled);
-  const std::uint64_t first =
-      estimate >= 0x1p64 ? ~std::uint64_t{0}
-                         : static_cast<std::uint64_t>(static_cast<std::int64_t>(estimate * 0.5)) << 1;
-  // The residual, |radicand - first^2| below 2^78, to 2^16 of it.
-  const Wide square = static_cast<Wide>(first) * first;
-  const bool above = square > radicand;
-  const auto residual = static_cast<std::int64_t>(
-      static_cast<std::uint64_t>((above ? square - radicand : radicand - square) >> 16));
-  const auto adjustment =
-      static_cast<std::int64_t>(static_cast<double>(above ? -residual : residual) * 0x1p16 * halfReciprocal);
-  std::uint64_t root = first + static_cast<std::uint64_t>(adjustment);
-  if (adjustment > 0 && root < first) root = ~std::uint64_t{0};
-  // The remainder radicand - root^2 brought between 0 and 2 root.
-  Wide rootSquare = static_cast<Wide>(root) * root;
-  while (rootSquare > radicand) {
-    rootSquare -= 2 * static_cast<Wide>(root) - 1;
-    --root;
-  }
-  Wide remainder = radicand - rootSquare;
-  while (remainder > 2 * static_cast<Wide>(root) && root != ~std::uint64_t{0}) {
-    remainder -= 2 * static_cast<Wide>(root) + 1;
-    ++root;
-  }
-  // The root is never exactly halfway between two whole numbers: it is
-  // above when the remainder exceeds the root.
-  const std::uint64_t rest = remainder == 0 ? 0 : remainder > root ? kHalf + 1 : 1;
-  return Round<false>(a.negative, exponent, static_cast<std::uint64_t>(root), rest);
 }
 
 namespace {

@@ -10,11 +10,22 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+
+// The operations of the loops, always inlined: a loop of the calculations
+// is made of a dozen of them, and a call each would cost as much as the
+// operation.
+#if defined(__GNUC__)
+#define SOFT_EXTENDED_INLINE [[gnu::always_inline]] inline
+#else
+#define SOFT_EXTENDED_INLINE inline
+#endif
 
 namespace soft_extended {
 
 __extension__ typedef unsigned __int128 Wide;
+__extension__ typedef __int128 SignedWide;
 
 struct Number {
   std::uint64_t significand;  // the leading bit explicit; 0 for a zero
@@ -50,7 +61,7 @@ inline constexpr bool IsBelowZero(Number a) { return a.negative && a.significand
 inline constexpr Number Negated(Number a) { return Number{a.significand, a.exponent, !a.negative}; }
 
 template <bool kInRange>
-inline Unpacked Unpack(Number a) {
+SOFT_EXTENDED_INLINE Unpacked Unpack(Number a) {
   if (!kInRange && a.exponent == 0) [[unlikely]] {
     const int shift = std::countl_zero(a.significand);
     return Unpacked{a.significand << shift, 1 - kBias - shift};
@@ -62,18 +73,24 @@ inline Unpacked Unpack(Number a) {
 // the smallest normal value.
 Number RoundTiny(bool negative, int biasedExponent, std::uint64_t high, std::uint64_t rest);
 
+// 1 when high + rest / 2^64 rounds to nearest, ties to even, up to high + 1; else 0.
+SOFT_EXTENDED_INLINE std::uint64_t RoundsUp(std::uint64_t high, std::uint64_t rest) {
+  // Above half a unit, or at half a unit when high is odd.
+  return static_cast<std::uint64_t>(rest > kHalf - (high & 1));
+}
+
 // (high + rest / 2^64) x 2^(exponent - 63), high's leading bit set, rounded
 // to 64 bits; rest's lowest bit stands for anything below it.
 template <bool kInRange>
-inline Number Round(bool negative, int exponent, std::uint64_t high, std::uint64_t rest) {
+SOFT_EXTENDED_INLINE Number Round(bool negative, int exponent, std::uint64_t high, std::uint64_t rest) {
   int biased = exponent + kBias;
   if (!kInRange && biased <= 0) [[unlikely]]
     return RoundTiny(negative, biased, high, rest);
-  if (rest > kHalf || (rest == kHalf && (high & 1) != 0)) {
-    if (++high == 0) {
-      high = kLeadingBit;
-      ++biased;
-    }
+  // Without a branch: which way a result rounds follows no pattern.
+  high += RoundsUp(high, rest);
+  if (high == 0) [[unlikely]] {
+    high = kLeadingBit;
+    ++biased;
   }
   if (!kInRange && biased >= kInfinityExponent) [[unlikely]]
     return Infinity(negative);
@@ -128,7 +145,7 @@ inline Number AddAny(Number a, Number b) {
 
 // The sum of two normal values of the same sign, far from the ends of the
 // range: the loops of the calculations are made of these.
-inline Number AddMagnitudes(Number a, Number b) {
+SOFT_EXTENDED_INLINE Number AddMagnitudes(Number a, Number b) {
   if (a.exponent < b.exponent) {
     const Number larger = b;
     b = a;
@@ -147,28 +164,28 @@ inline Number AddMagnitudes(Number a, Number b) {
   } else if (distance < 64) {
     rest = b.significand << (64 - distance);
     sum = a.significand + (b.significand >> distance);
-    if (sum < a.significand) {  // a carry out of the top
-      rest = (rest >> 1) | (rest & 1) | (sum << 63);
-      sum = (sum >> 1) | kLeadingBit;
-      ++biased;
-    }
+    // A carry out of the top, taken without a branch: it follows the values.
+    const std::uint64_t carry = static_cast<std::uint64_t>(sum < a.significand);
+    const std::uint64_t carried = (rest >> 1) | (rest & 1) | (sum << 63);
+    rest = carry != 0 ? carried : rest;
+    sum = (sum >> carry) | (carry << 63);
+    biased += static_cast<int>(carry);
   } else if (distance == 64) {
     sum = a.significand;
     rest = b.significand;
   } else {
     return a;  // below half a unit of a
   }
-  if (rest > kHalf || (rest == kHalf && (sum & 1) != 0)) {
-    if (++sum == 0) {
-      sum = kLeadingBit;
-      ++biased;
-    }
+  sum += RoundsUp(sum, rest);
+  if (sum == 0) [[unlikely]] {
+    sum = kLeadingBit;
+    ++biased;
   }
   return Number{sum, biased, a.negative};
 }
 
 template <bool kInRange>
-inline Number Add(Number a, Number b) {
+SOFT_EXTENDED_INLINE Number Add(Number a, Number b) {
   if constexpr (kInRange) {
     if (a.negative == b.negative && !IsZero(a) && !IsZero(b)) return AddMagnitudes(a, b);
   }
@@ -176,78 +193,116 @@ inline Number Add(Number a, Number b) {
 }
 
 template <bool kInRange>
-inline Number Subtract(Number a, Number b) {
+SOFT_EXTENDED_INLINE Number Subtract(Number a, Number b) {
   return Add<kInRange>(a, Negated(b));
 }
 
 template <bool kInRange>
-inline Number Multiply(Number a, Number b) {
+SOFT_EXTENDED_INLINE Number Multiply(Number a, Number b) {
   const bool negative = a.negative != b.negative;
   if (IsZero(a) || IsZero(b)) return Zero(negative);
   if (kInRange && ((a.significand | b.significand) & 0xFFFFFFFF) == 0) {
     // Two significands of 32 bits, as loaded values have: an exact product.
-    std::uint64_t exact = (a.significand >> 32) * (b.significand >> 32);
-    int biased = a.exponent + b.exponent - kBias + 1;
-    if ((exact & kLeadingBit) == 0) {
-      exact <<= 1;
-      --biased;
-    }
-    return Number{exact, biased, negative};
+    const std::uint64_t exact = (a.significand >> 32) * (b.significand >> 32);
+    const int low = static_cast<int>((exact >> 63) ^ 1);  // the product below 2
+    return Number{exact << low, a.exponent + b.exponent - kBias + 1 - low, negative};
   }
   const Unpacked x = Unpack<kInRange>(a);
   const Unpacked y = Unpack<kInRange>(b);
-  Wide product = static_cast<Wide>(x.significand) * y.significand;
-  int exponent = x.exponent + y.exponent;
-  if ((product >> 127) != 0) {
-    ++exponent;
-  } else {
-    product <<= 1;
-  }
-  return Round<kInRange>(negative, exponent, static_cast<std::uint64_t>(product >> 64),
-                         static_cast<std::uint64_t>(product));
+  const Wide product = static_cast<Wide>(x.significand) * y.significand;
+  auto high = static_cast<std::uint64_t>(product >> 64);
+  auto low = static_cast<std::uint64_t>(product);
+  // The product below 2 shifted left by one bit, without a branch.
+  const std::uint64_t top = high >> 63;
+  const std::uint64_t shift = top ^ 1;
+  high = (high << shift) | ((low >> 63) & shift);
+  low <<= shift;
+  return Round<kInRange>(negative, x.exponent + y.exponent + static_cast<int>(top), high, low);
+}
+
+// floor(numerator / divisor) and its remainder, for a divisor with its
+// leading bit set and a numerator from divisor x 2^63 to below divisor x 2^64:
+// a quotient of 64 bits with its leading bit set, and the remainder below the
+// divisor, found from the low halves alone.
+struct QuotientParts {
+  std::uint64_t quotient;
+  std::uint64_t remainder;
+};
+SOFT_EXTENDED_INLINE QuotientParts DivideWide(Wide numerator, std::uint64_t divisor) {
+  const auto quotient = static_cast<std::uint64_t>(numerator / divisor);
+  return QuotientParts{quotient, static_cast<std::uint64_t>(numerator) - quotient * divisor};
 }
 
 // The divisor is not 0.
 template <bool kInRange>
-inline Number Divide(Number a, Number b) {
+SOFT_EXTENDED_INLINE Number Divide(Number a, Number b) {
   const bool negative = a.negative != b.negative;
   if (IsZero(a)) return Zero(negative);
   const Unpacked x = Unpack<kInRange>(a);
   const Unpacked y = Unpack<kInRange>(b);
-  // 65 bits of the quotient, and whether a remainder is left.
-  Wide quotient;
-  Wide remainder;
-  int exponent = x.exponent - y.exponent;
-  if (x.significand >= y.significand) {
-    const Wide numerator = static_cast<Wide>(x.significand - y.significand) << 64;
-    const std::uint64_t low = static_cast<std::uint64_t>(numerator / y.significand);
-    quotient = (static_cast<Wide>(1) << 64) | low;
-    remainder = numerator - static_cast<Wide>(low) * y.significand;
-  } else {
-    const Wide numerator = static_cast<Wide>(x.significand) << 64;
-    quotient = numerator / y.significand;
-    remainder = (numerator - quotient * y.significand) << 1;
-    quotient <<= 1;
-    if (remainder >= y.significand) {
-      quotient |= 1;
-      remainder -= y.significand;
-    }
-    --exponent;
-  }
-  const auto high = static_cast<std::uint64_t>(quotient >> 1);
-  const std::uint64_t rest = (static_cast<std::uint64_t>(quotient) << 63) | (remainder != 0 ? 1 : 0);
-  return Round<kInRange>(negative, exponent, high, rest);
+  // 64 bits of the quotient, its leading bit set, and the remainder.
+  const int below = static_cast<int>(x.significand < y.significand);
+  const QuotientParts parts = DivideWide(static_cast<Wide>(x.significand) << (63 + below), y.significand);
+  // Never exactly halfway: beyond half when the remainder exceeds what it lacks of the divisor.
+  const std::uint64_t rest = (parts.remainder > y.significand - parts.remainder ? kHalf : 0) |
+                             static_cast<std::uint64_t>(parts.remainder != 0);
+  return Round<kInRange>(negative, x.exponent - y.exponent - below, parts.quotient, rest);
 }
 
 // The square root of a value not below 0; the root of -0 is -0.
-Number SquareRoot(Number a);
+SOFT_EXTENDED_INLINE Number SquareRoot(Number a) {
+  if (IsZero(a)) return a;
+  const Unpacked x = Unpack<false>(a);
+  // The radicand with an even exponent, its root 64 bits with the leading bit set.
+  const int odd = x.exponent & 1;
+  const Wide radicand = static_cast<Wide>(x.significand) << (63 + odd);
+  const int exponent = x.exponent >> 1;  // rounded downward for odd exponents
+  // An estimate in double precision, within 2^13 of the root, then one step
+  // of Newton's iteration with its correction computed in double precision
+  // too, rounded downward: the whole root, but where the root comes within
+  // 2^-30 of a whole number; the exact remainder then tells. The conversions
+  // go through signed 64-bit values, each a single instruction.
+  const double scaled =
+      static_cast<double>(static_cast<std::int64_t>(x.significand >> 1)) * static_cast<double>(1 + odd);
+  const double estimate = std::sqrt(scaled) * 0x1p31;  // half the root
+  // 1 / (4 root) as estimate / (2 radicand): the division runs beside the square root.
+  const double quarterReciprocal = estimate * (0x1p-65 / scaled);
+  const std::uint64_t first = static_cast<std::uint64_t>(static_cast<std::int64_t>(
+                                  estimate < 0x1p63 ? estimate : 0x1.fffffffffffffp62))
+                              << 1;
+  // The residual radicand - first^2, below 2^78 in magnitude, to 2^16 of it.
+  const auto residual =
+      static_cast<std::int64_t>(static_cast<SignedWide>(radicand - static_cast<Wide>(first) * first) >> 16);
+  // Rounded downward: truncated once moved above 0.
+  const double adjustment = static_cast<double>(residual) * (0x1p17 * quarterReciprocal) + 0x1p20;
+  std::uint64_t root =
+      first + static_cast<std::uint64_t>(static_cast<std::int64_t>(adjustment) - (std::int64_t{1} << 20));
+  // Carried beyond 64 bits: both tests taken, as the sign of the adjustment follows no pattern.
+  if ((static_cast<int>(adjustment > 0x1p20) & static_cast<int>(root < first)) != 0) [[unlikely]]
+    root = ~std::uint64_t{0};
+  // The remainder radicand - root^2 brought between 0 and 2 root.
+  Wide rootSquare = static_cast<Wide>(root) * root;
+  while (rootSquare > radicand) {
+    rootSquare -= 2 * static_cast<Wide>(root) - 1;
+    --root;
+  }
+  Wide remainder = radicand - rootSquare;
+  while (remainder > 2 * static_cast<Wide>(root) && root != ~std::uint64_t{0}) {
+    remainder -= 2 * static_cast<Wide>(root) + 1;
+    ++root;
+  }
+  // The root is never exactly halfway between two whole numbers: it is
+  // above when the remainder exceeds the root.
+  const std::uint64_t rest = (remainder > root ? kHalf : 0) | static_cast<std::uint64_t>(remainder != 0);
+  return Round<false>(a.negative, exponent, root, rest);
+}
 
 // The value rounded to a whole number, to nearest with ties to even, or downward.
 Number RoundedToNearest(Number a);
 Number RoundedDown(Number a);
 
 // True only when a is strictly greater than b.
-inline bool Greater(Number a, Number b) {
+SOFT_EXTENDED_INLINE bool Greater(Number a, Number b) {
   if (IsZero(a) && IsZero(b)) return false;
   if (a.negative != b.negative) return !a.negative;
   const bool larger = a.exponent > b.exponent || (a.exponent == b.exponent && a.significand > b.significand);
@@ -256,7 +311,7 @@ inline bool Greater(Number a, Number b) {
 }
 
 // A single-precision value, exactly.
-inline Number FromFloat(float value) {
+SOFT_EXTENDED_INLINE Number FromFloat(float value) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
   const bool negative = (bits >> 31) != 0;
   const int exponent = static_cast<int>((bits >> 23) & 0xFF);
@@ -286,7 +341,7 @@ inline Number FromInteger(std::int64_t value) {
 // least 2^-126.
 float ToFloatTiny(Number a);
 template <bool kNoOverflow, bool kNoTiny>
-inline float ToFloat(Number a) {
+SOFT_EXTENDED_INLINE float ToFloat(Number a) {
   const std::uint32_t sign = a.negative ? 0x80000000u : 0;
   if (IsZero(a)) return std::bit_cast<float>(sign);
   int biased = a.exponent - kBias + 127;
@@ -295,12 +350,12 @@ inline float ToFloat(Number a) {
   std::uint64_t kept = a.significand >> 40;
   const std::uint64_t rest = a.significand & ((std::uint64_t{1} << 40) - 1);
   constexpr std::uint64_t kFloatHalf = std::uint64_t{1} << 39;
-  if (rest > kFloatHalf || (rest == kFloatHalf && (kept & 1) != 0)) {
-    if (++kept == (std::uint64_t{1} << 24)) {
-      kept >>= 1;
-      ++biased;
-    }
-  }
+  kept += static_cast<std::uint64_t>(rest > kFloatHalf) |
+          (static_cast<std::uint64_t>(rest == kFloatHalf) & kept & 1);
+  // Rounded up to 2^24: one bit more of exponent.
+  const std::uint64_t carry = kept >> 24;
+  kept >>= carry;
+  biased += static_cast<int>(carry);
   if (!kNoOverflow && biased >= 0xFF) [[unlikely]]
     return std::bit_cast<float>(sign | 0x7F800000u);
   return std::bit_cast<float>(sign | static_cast<std::uint32_t>(biased) << 23 |

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -102,6 +103,23 @@ const Family kFamilies[] = {
          significand = ~std::uint64_t{0} - (r() >> Between(r, 1, 63));
        }
        return Pair{a, Canonical(!a.negative, exponent, significand)};
+     }},
+    {"exact squares and their neighbours: square roots whole or within a hair of it",
+     [](Random& r) {
+       // A root of up to 32 bits, or of 64 with all bits set, squared
+       // exactly, then moved by a unit or two of the last place.
+       const std::uint64_t root =
+           Coin(r) ? (r() >> Between(r, 32, 63)) | 1 : ~std::uint64_t{0} >> Between(r, 0, 2);
+       const soft::Wide square = static_cast<soft::Wide>(root) * root;
+       const int bits = 128 - (static_cast<std::uint64_t>(square >> 64) != 0
+                                   ? std::countl_zero(static_cast<std::uint64_t>(square >> 64))
+                                   : 64 + std::countl_zero(static_cast<std::uint64_t>(square)));
+       // The square's leading 64 bits, exact for a root of up to 32 bits.
+       const auto significand =
+           static_cast<std::uint64_t>(bits >= 64 ? square >> (bits - 64) : square << (64 - bits)) +
+           static_cast<std::uint64_t>(Between(r, -2, 2));
+       const soft::Number a = Canonical(false, Between(r, kBias - 80, kBias + 80), significand);
+       return Pair{a, InProgramRange(r)};
      }},
     {"stored values and their products, as the calculations load them",
      [](Random& r) {

@@ -62,7 +62,7 @@ faults=(
   "answers longer than 16 bytes not taken|terminal_answers_fuzz|console/terminal_answers.cpp|constexpr std::size_t kLongestAnswer = 48;|constexpr std::size_t kLongestAnswer = 16;"
   "one byte of the ISO-8859-1 glyphs wrong|charset_fuzz|console/code_page.cpp|glyphs.latin1[i] = OneByteOf(kGlyphs[i], Charset::Latin1);|glyphs.latin1[i] = i == 0x81 ? 'u' : OneByteOf(kGlyphs[i], Charset::Latin1);"
   "an overlong UTF-8 form accepted|charset_fuzz|console/utf8.cpp|if (lead == 0xE0) low = 0xA0;|(void)0;"
-  "ties rounded to odd in the software extended format|extended_fuzz|console/soft_extended.h|(rest == kHalf && (high & 1) != 0)|(rest == kHalf && (high & 1) == 0)"
+  "ties rounded to odd in the software extended format|extended_fuzz|console/soft_extended.h|rest > kHalf - (high & 1)|rest > kHalf - (~high & 1)"
   "PgUp ends the continue prompt's key wait|terminal_fuzz|console/key_input.cpp|const bool ctrl = (key.mods & kCtrl) != 0;|const bool ctrl = (key.mods & kCtrl) != 0; if (key.id == KeyId::PageUp) return 0;"
 )
 
