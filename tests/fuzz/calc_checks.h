@@ -290,7 +290,14 @@ inline std::string CheckCalc(std::string_view bytes) {
         row.values[k] = Read(row.cells[k]);
       }
       // A cell with a comma is quoted, as a csv writer writes it.
-      line += "," + (row.cells[k].find(',') != std::string::npos ? "\"" + row.cells[k] + "\"" : row.cells[k]);
+      line += ',';
+      if (row.cells[k].find(',') != std::string::npos) {
+        line += '"';
+        line += row.cells[k];
+        line += '"';
+      } else {
+        line += row.cells[k];
+      }
     }
     batch += line + "\n";
   }

@@ -28,7 +28,11 @@ SessionOutcome RunSession(const std::vector<std::string>& command,
 std::string ParityResult::Seen() const {
   std::string seen;
   for (std::size_t status = 0; status < statuses.size(); ++status) {
-    if (statuses[status] > 0) seen += " " + std::to_string(status) + ":" + std::to_string(statuses[status]);
+    if (statuses[status] == 0) continue;
+    seen += ' ';
+    seen += std::to_string(status);
+    seen += ':';
+    seen += std::to_string(statuses[status]);
   }
   return seen;
 }

@@ -106,8 +106,17 @@ class ScriptMaker {
     if (Chance(30)) {
       // A value of a few random digits, an exponent now and then.
       std::string digits = std::to_string(Pick(1, 99999));
-      if (Chance(50)) digits.insert(static_cast<std::size_t>(Pick(0, static_cast<int>(digits.size()))), ".");
-      if (Chance(15)) digits += "E" + std::to_string(Pick(-40, 40));
+      if (Chance(50)) {
+        const auto at = static_cast<std::size_t>(Pick(0, static_cast<int>(digits.size())));
+        std::string pointed = digits.substr(0, at);
+        pointed += '.';
+        pointed.append(digits, at);
+        digits = pointed;
+      }
+      if (Chance(15)) {
+        digits += 'E';
+        digits += std::to_string(Pick(-40, 40));
+      }
       return digits;
     }
     return OneOf(kNumbers);
