@@ -257,7 +257,9 @@ inline std::string CheckTerminalAnswers(std::string_view bytes) {
       if (attributes && AnswersAwaited()) return "the device attributes did not end the wait" + at;
       if (!attributes && shape <= 6) told = shape;
     } else if (choice == 2 && (awaitedBefore || attributes)) {
-      if (match.scan != AnswerScan::Partial) return "a cut answer not taken as the start of one" + at;
+      // ESC P alone is Alt+P as well: a string only if more follows at once.
+      const AnswerScan cut = piece.size() == 2 ? AnswerScan::Introducer : AnswerScan::Partial;
+      if (match.scan != cut) return "a cut answer not taken as the start of one" + at;
     } else if (match.scan == AnswerScan::Whole && match.length > piece.size()) {
       return "an answer longer than its bytes" + at;
     }
