@@ -41,10 +41,10 @@ struct CalcRun {
   std::string err;
 };
 
-inline std::string ReadAll(int fd) {
+// What a file holds from `offset` on; `offset` moves past it.
+inline std::string ReadFrom(int fd, off_t& offset) {
   std::string bytes;
   char buffer[4096];
-  off_t offset = 0;
   for (;;) {
     const ssize_t got = pread(fd, buffer, sizeof buffer, offset);
     if (got <= 0) break;
@@ -52,6 +52,11 @@ inline std::string ReadAll(int fd) {
     offset += got;
   }
   return bytes;
+}
+
+inline std::string ReadAll(int fd) {
+  off_t offset = 0;
+  return ReadFrom(fd, offset);
 }
 
 inline CalcRun RunCalc(const std::vector<std::string>& arguments, std::string_view input) {

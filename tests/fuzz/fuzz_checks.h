@@ -62,18 +62,10 @@ inline unsigned char CharacterAt(std::string_view entry, std::size_t position) {
   return position < entry.size() ? static_cast<unsigned char>(entry[position]) : 0;
 }
 
-inline std::string Hex(std::string_view bytes) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string text;
-  for (unsigned char c : bytes) {
-    text += kDigits[c >> 4];
-    text += kDigits[c & 15];
-  }
-  return text;
-}
+using more_checks::HexOf;
 
 inline std::string At(std::string_view entry, std::size_t position) {
-  return " (entry " + Hex(entry) + ", item from " + std::to_string(position) + ")";
+  return " (entry " + HexOf(entry) + ", item from " + std::to_string(position) + ")";
 }
 
 // Sets the program's seams for as long as it lives.
@@ -165,8 +157,8 @@ inline std::string CheckTextEntry(std::string_view entry) {
     const TextItem got = ScanTextItem(entry, position);
     const item_reference::TextReading want = item_reference::ReadText(entry, position);
     if (got.text != want.text || got.position != want.position || got.next != want.next) {
-      return "the text read as " + Hex(got.text) + " to " + std::to_string(got.position) + " (next " +
-             std::to_string(got.next) + "), expected " + Hex(want.text) + " to " +
+      return "the text read as " + HexOf(got.text) + " to " + std::to_string(got.position) + " (next " +
+             std::to_string(got.next) + "), expected " + HexOf(want.text) + " to " +
              std::to_string(want.position) + " (next " + std::to_string(want.next) + ")" +
              At(entry, position);
     }
@@ -177,18 +169,7 @@ inline std::string CheckTextEntry(std::string_view entry) {
 // ---------------------------------------------------------------------------
 // Streams for the console
 
-// What a file holds from `offset` on; `offset` moves past it.
-inline std::string ReadFrom(int fd, off_t& offset) {
-  std::string bytes;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = pread(fd, buffer, sizeof buffer, offset);
-    if (got <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-    offset += got;
-  }
-  return bytes;
-}
+using calc_checks::ReadFrom;
 
 // Memory files for the input of one run, rewound to its start, and for its
 // output, and /dev/null. They stay open for the whole process.
@@ -274,7 +255,7 @@ struct EditorFollower {
 
   void Fail(const std::string& what) {
     if (failure.empty())
-      failure = what + " (entry " + Hex(line.entry) + ", position " + std::to_string(line.position) + ")";
+      failure = what + " (entry " + HexOf(line.entry) + ", position " + std::to_string(line.position) + ")";
   }
 
   void StartLine(long origin) {
@@ -398,7 +379,7 @@ inline std::string EditLines(std::string_view bytes, bool keys, int row, int col
       break;
     }
     if (entry != follower.line.entry) {
-      failure = "the line ended as " + Hex(entry) + ", expected " + Hex(follower.line.entry);
+      failure = "the line ended as " + HexOf(entry) + ", expected " + HexOf(follower.line.entry);
       break;
     }
     if (ScreenModel().cursorShown) failure = "the cursor still shows after the line";
@@ -460,7 +441,7 @@ inline std::string CheckDecodedBytes(std::string_view text) {
     while (position < text.size()) {
       const std::size_t left = text.size() - position;
       const auto failed = [&](const std::string& what) {
-        return what + " at byte " + std::to_string(position) + " of " + Hex(text) + " (erase " +
+        return what + " at byte " + std::to_string(position) + " of " + HexOf(text) + " (erase " +
                std::to_string(erase) + ")";
       };
       Key key;
@@ -527,10 +508,10 @@ inline std::string CheckKeyRoundTrip(std::string_view choices) {
         std::size_t used = DecodeKey(bytes + position, burst.size() - position, false, erase, key);
         if (used == 0) used = DecodeKey(bytes + position, burst.size() - position, true, erase, key);
         if (used != expected->bytes.size() || !(key == expected->key)) {
-          return std::string(expected->dialect) + ": " + Hex(expected->bytes) + " decoded as " +
+          return std::string(expected->dialect) + ": " + HexOf(expected->bytes) + " decoded as " +
                  KeyText(key) + " from " + std::to_string(used) + " bytes, expected " +
                  KeyText(expected->key) + " (erase " + std::to_string(erase) + ", after " +
-                 Hex(burst.substr(position < 16 ? 0 : position - 16, position < 16 ? position : 16)) + ")";
+                 HexOf(burst.substr(position < 16 ? 0 : position - 16, position < 16 ? position : 16)) + ")";
         }
         position += used;
       }
@@ -804,7 +785,7 @@ struct TerminalRun {
     if (readKeys >= fed) return Fail("a key read that was not typed: " + KeyText(press.key));
     const key_encodings::Encoding& key = keys[readKeys++];
     if (!(press.key == key.key))
-      return Fail(std::string(key.dialect) + " " + Hex(key.bytes) + " read as " + KeyText(press.key) +
+      return Fail(std::string(key.dialect) + " " + HexOf(key.bytes) + " read as " + KeyText(press.key) +
                   ", typed " + KeyText(key.key));
     if (ScreenModel().cursorShown) {
       if (!inLine) line = editor_reference::Line{};
@@ -1119,7 +1100,7 @@ inline std::string CheckTerminal(std::string_view bytes) {
   int streamStatus = 0;
   std::vector<std::vector<std::string>> streamResults;
   if (std::string failure = RunStreamSession(run.streamInput, streamStatus, streamResults); !failure.empty())
-    return "as a stream (" + Hex(run.streamInput) + "): " + failure;
+    return "as a stream (" + HexOf(run.streamInput) + "): " + failure;
   if (reported) {
     if (streamStatus == 0 || streamStatus == session_model::kInterruptStatus)
       return "an error report on the terminal, but the stream ended with status " +
@@ -1264,7 +1245,7 @@ inline std::string CheckFailingOutput(std::string_view bytes) {
   if (status != expectedError)
     return "status " + std::to_string(status) + " after the output failed, expected " +
            std::to_string(expectedError);
-  if (!IsReportOf(errors, message)) return "the standard error holds " + Hex(errors) + ", not the report";
+  if (!IsReportOf(errors, message)) return "the standard error holds " + HexOf(errors) + ", not the report";
   if (written.size() > room || sound.compare(0, written.size(), written) != 0)
     return "the output before the failure is not the start of the sound output";
   return {};

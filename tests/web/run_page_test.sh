@@ -10,4 +10,4 @@ root=$(cd "$here/../.." && pwd)
 command -v node >/dev/null || { echo "skipped: node is not installed"; exit 77; }
 [ -f "$root/web/node_modules/puppeteer-core/package.json" ] ||
   { echo "skipped: the page's node packages are not installed (npm ci in web/)"; exit 77; }
-NODE_PATH="$root/web/node_modules" exec node --test --test-reporter=spec "$here/$1"
+NODE_PATH="$root/web/node_modules" exec node --test "$here/$1"
