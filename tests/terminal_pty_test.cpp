@@ -68,10 +68,14 @@ unsigned long long IoCount(pid_t pid, const std::string& counter) {
 unsigned long long BytesWritten(pid_t pid) { return IoCount(pid, "wchar:"); }
 unsigned long long BytesRead(pid_t pid) { return IoCount(pid, "rchar:"); }
 
-// The process has ended (it may wait to be reaped).
+// The process has ended (it may wait to be reaped, or be reaped already by
+// the shell whose job it is). Read with getline, which takes a failed read
+// (a process reaped between the open and the read) as an empty line, where
+// an istreambuf_iterator throws.
 bool Ended(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  std::getline(in, text);
   const auto close = text.rfind(')');
   return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z';
 }
