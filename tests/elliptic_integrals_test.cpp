@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <numbers>
 
 namespace {
@@ -65,9 +66,13 @@ TEST(EllipticIntegrals, DifferenceKeepsItsDigitsForSmallModuli) {
 // A block takes as many steps as its slowest parameter needs; the others,
 // long converged, still give their own value.
 TEST(EllipticIntegrals, BlockGivesEachParameterItsOwnDifference) {
-  const EllipticBlock m = {1e-300, 1e-12, 0.01, 0.3, 0.5, 0.9, 0.999999, 1 - 1e-14};
-  EllipticBlock kc;
-  for (std::size_t i = 0; i < kEllipticBlock; ++i) kc[i] = std::sqrt(1 - m[i]);
+  // The parameters repeated across the block, each lane converging at its own pace.
+  constexpr double kParameters[] = {1e-300, 1e-12, 0.01, 0.3, 0.5, 0.9, 0.999999, 1 - 1e-14, 0.7};
+  EllipticBlock m, kc;
+  for (std::size_t i = 0; i < kEllipticBlock; ++i) {
+    m[i] = kParameters[i % std::size(kParameters)];
+    kc[i] = std::sqrt(1 - m[i]);
+  }
   const EllipticBlock block = EllipticKMinusE(m, kc);
   for (std::size_t i = 0; i < kEllipticBlock; ++i) {
     const double single = EllipticKMinusE(m[i], kc[i]);

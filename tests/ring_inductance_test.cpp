@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <numbers>
 
 namespace {
@@ -63,9 +64,20 @@ TEST(MutualInductance, CloseRingsApproachTheNearFieldLimit) {
 }
 
 TEST(MutualInductance, BlockGivesEachPairItsOwn) {
-  const RingBlock r1 = {0.01, 0.01, 0.05, 0.01, 0.3, 0.01, 0.05, 0.02};
-  const RingBlock r2 = {0.01, 0.02, 0.01, 0.0105, 0.3, 0.011, 0.05, 0.03};
-  const RingBlock d = {0.01, 0.005, 0.1, 0.001, 2.0, 0, 1e-9, 1e6};
+  struct Pair {
+    double r1, r2, d;
+  };
+  constexpr Pair kPairs[] = {{0.01, 0.01, 0.01},    {0.01, 0.02, 0.005}, {0.05, 0.01, 0.1},
+                             {0.01, 0.0105, 0.001}, {0.3, 0.3, 2.0},     {0.01, 0.011, 0},
+                             {0.05, 0.05, 1e-9},    {0.02, 0.03, 1e6},   {0.004, 0.2, 0.03}};
+  // The pairs repeated across the block, no two neighbours alike.
+  RingBlock r1, r2, d;
+  for (std::size_t i = 0; i < r1.size(); ++i) {
+    const Pair& pair = kPairs[i % std::size(kPairs)];
+    r1[i] = pair.r1;
+    r2[i] = pair.r2;
+    d[i] = pair.d;
+  }
   const RingBlock block = MutualInductancesHenry(r1, r2, d);
   for (std::size_t i = 0; i < r1.size(); ++i) {
     const double single = MutualInductanceHenry(r1[i], r2[i], d[i]);

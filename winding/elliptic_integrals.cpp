@@ -4,6 +4,8 @@
 #include <limits>
 #include <numbers>
 
+#include "winding/vector_clones.h"
+
 // The arithmetic-geometric mean of a_0 = 1 and b_0 = k' gives K = pi / (2 M)
 // and E = K (1 - S), M the mean and S the sum of 2^(n-1) c_n² from n = 0,
 // where c_0 = k and c_n is half the difference a_(n-1) - b_(n-1). Each c_n
@@ -73,11 +75,13 @@ double EllipticKMinusE(double modulusSquared, double complementaryModulus) {
   return std::numbers::pi / (2 * m.mean) * m.sum;
 }
 
+namespace {
+
 // The same steps for every parameter of the block, until the last of them
 // has converged: a step more changes nothing for one that already has, its
 // c only smaller when it finishes.
-EllipticBlock EllipticKMinusE(const EllipticBlock& modulusSquared,
-                              const EllipticBlock& complementaryModulus) {
+WINDING_VECTOR_CLONES EllipticBlock KMinusEOfBlock(const EllipticBlock& modulusSquared,
+                                                   const EllipticBlock& complementaryModulus) {
   constexpr std::size_t kSize = kEllipticBlock;
   EllipticBlock a, b = complementaryModulus, square = modulusSquared, sum, next, inverse;
   for (std::size_t i = 0; i < kSize; ++i) {
@@ -109,4 +113,11 @@ EllipticBlock EllipticKMinusE(const EllipticBlock& modulusSquared,
     difference[i] = std::numbers::pi / (2 * m.mean) * m.sum;
   }
   return difference;
+}
+
+}  // namespace
+
+EllipticBlock EllipticKMinusE(const EllipticBlock& modulusSquared,
+                              const EllipticBlock& complementaryModulus) {
+  return KMinusEOfBlock(modulusSquared, complementaryModulus);
 }

@@ -21,7 +21,8 @@ double EllipticKMinusE(double modulusSquared, double complementaryModulus);
 
 // K(m) - E(m) of a block of parameters at once, each with its k' above 0,
 // side by side so that the compiler can take them a vector at a time. Each
-// equals the single one to within a few units in the last place.
-inline constexpr std::size_t kEllipticBlock = 8;
+// equals the single one to within a few units in the last place. A block of
+// 32 keeps eight 256-bit vectors of independent steps in flight.
+inline constexpr std::size_t kEllipticBlock = 32;
 using EllipticBlock = std::array<double, kEllipticBlock>;
 EllipticBlock EllipticKMinusE(const EllipticBlock& modulusSquared, const EllipticBlock& complementaryModulus);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "winding/vector_clones.h"
+
 double RingSelfInductanceHenry(double radiusM, double wireRadiusM) {
   return kMagneticConstant * radiusM * (std::log(8 * radiusM / wireRadiusM) - 1.75);
 }
@@ -24,8 +26,10 @@ double MutualInductanceHenry(double radius1M, double radius2M, double axialDista
   return kMagneticConstant * distances * EllipticKMinusE(g * g, complement);
 }
 
-RingBlock MutualInductancesHenry(const RingBlock& radius1M, const RingBlock& radius2M,
-                                 const RingBlock& axialDistancesM) {
+namespace {
+
+WINDING_VECTOR_CLONES RingBlock MutualInductancesOfBlock(const RingBlock& radius1M, const RingBlock& radius2M,
+                                                         const RingBlock& axialDistancesM) {
   EllipticBlock parameter, complement, distances;
   for (std::size_t i = 0; i < kEllipticBlock; ++i) {
     const double sumOfRadii = radius1M[i] + radius2M[i], difference = radius1M[i] - radius2M[i];
@@ -41,4 +45,11 @@ RingBlock MutualInductancesHenry(const RingBlock& radius1M, const RingBlock& rad
   RingBlock henry;
   for (std::size_t i = 0; i < kEllipticBlock; ++i) henry[i] = kMagneticConstant * distances[i] * kMinusE[i];
   return henry;
+}
+
+}  // namespace
+
+RingBlock MutualInductancesHenry(const RingBlock& radius1M, const RingBlock& radius2M,
+                                 const RingBlock& axialDistancesM) {
+  return MutualInductancesOfBlock(radius1M, radius2M, axialDistancesM);
 }
