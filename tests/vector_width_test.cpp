@@ -2,7 +2,7 @@
 // vectors the processor has. The same program on processors of three widths
 // (this one, and qemu-user's models of a processor with AVX2 and of one with
 // 128-bit vectors alone) must write the same bytes, and its sums must have
-// the same bits.
+// the same bits. Built for a native x86-64 Linux build only.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,26 +26,7 @@ constexpr const char* kRows =
     "short,,2,0.5,1,100\n"
     "shape1,,1,,,10\n";
 
-bool UnderSanitizer() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
-  return true;
-#else
-  return false;
-#endif
-#else
-  return false;
-#endif
-}
-
 TEST(VectorWidth, EveryWidthWritesTheSameWinding) {
-#if !(defined(__x86_64__) && defined(__linux__))
-  GTEST_SKIP() << "the vector widths are chosen at run time on x86-64 Linux only";
-#else
-  if (support::Emulated()) GTEST_SKIP() << "the program already runs under an emulator";
-  if (UnderSanitizer()) GTEST_SKIP() << "a sanitized program does not run under qemu-user";
   support::RunOptions options;
   options.input = kRows;
   const support::RunResult here = support::Run(support::RuroviCommand({"calc", "--batch", "-"}), options);
@@ -68,7 +49,6 @@ TEST(VectorWidth, EveryWidthWritesTheSameWinding) {
     ASSERT_TRUE(emulatedBits.exited()) << model << ": " << emulatedBits;
     EXPECT_EQ(emulatedBits.out, bits.out) << model;
   }
-#endif
 }
 
 }  // namespace
