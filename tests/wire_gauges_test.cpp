@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <string>
 
@@ -38,6 +39,12 @@ TEST(WireGauges, NameTheirPublishedDiameters) {
     EXPECT_NEAR(*mm, g.mm, g.halfUnit) << g.name << " SWG";
   }
   EXPECT_EQ(GaugeDiameterMm("36awg"), 0.127);
+  // Every AWG gauge as the formula 0.127 mm 92^((36 - n) / 39) gives it, 0000 to 0 being n = -3 to 0.
+  for (int n = -3; n <= 40; ++n) {
+    const std::string name = n > 0 ? std::to_string(n) : std::string(static_cast<std::size_t>(1 - n), '0');
+    const double formula = 0.127 * std::pow(92.0, (36.0 - n) / 39.0);
+    EXPECT_NEAR(*GaugeDiameterMm(name + "awg"), formula, 1e-14 * formula) << name << " AWG";
+  }
   EXPECT_EQ(GaugeDiameterMm("24AWG"), GaugeDiameterMm("24awg"));
   EXPECT_EQ(GaugeDiameterMm("7/0Swg"), GaugeDiameterMm("7/0swg"));
 }

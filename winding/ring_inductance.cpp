@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "winding/natural_logarithm.h"
 #include "winding/vector_clones.h"
 
 double RingSelfInductanceHenry(double radiusM, double wireRadiusM) {
-  return kMagneticConstant * radiusM * (std::log(8 * radiusM / wireRadiusM) - 1.75);
+  return kMagneticConstant * radiusM * (NaturalLogarithm(8 * radiusM / wireRadiusM) - 1.75);
 }
 
 // With R1 and R2 the least and the greatest distance between the circles,
