@@ -48,6 +48,10 @@ version=$(field Version)
 [ -n "$version" ] || fail "no version"
 depends=$(field Depends)
 grep -Eq '(^|, )libc6 \(>= [0-9]+\.[0-9]+\)' <<<"$depends" || fail "no versioned libc6 dependency: '$depends'"
+# The C library alone: the mathematical library's pages would add a third to
+# the memory of every start.
+needed=$(readelf -d "$build/rurovi" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
+if grep -q 'libm\.' <<<"$needed"; then fail "the program links the mathematical library: $needed"; fi
 maintainer=$(field Maintainer)
 configured=$(sed -n 's/^RUROVI_PACKAGE_MAINTAINER:STRING=//p' "$build/CMakeCache.txt")
 [ "$maintainer" = "$configured" ] || fail "maintainer '$maintainer', configured '$configured'"
