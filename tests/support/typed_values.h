@@ -52,9 +52,13 @@ class Typist {
   int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
  private:
-  std::string WithBlank(std::string text) {
-    text.insert(static_cast<std::size_t>(Uniform(0, static_cast<int>(text.size()))), " ");
-    return text;
+  // Put together by appending: g++ 12 at -O3 sees a bogus overlap in an insert.
+  std::string WithBlank(const std::string& text) {
+    const auto at = static_cast<std::size_t>(Uniform(0, static_cast<int>(text.size())));
+    std::string typed(text, 0, at);
+    typed += ' ';
+    typed.append(text, at);
+    return typed;
   }
   static std::string Hex(long value) {
     char text[20];
