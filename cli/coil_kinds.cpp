@@ -5,6 +5,7 @@
 #include "cli/value_reading.h"
 #include "coils/calculation_statements.h"
 #include "console/number_format.h"
+#include "winding/whole_numbers.h"
 #include "winding/wire_gauges.h"
 
 namespace {
@@ -45,7 +46,7 @@ void StartState(const CoilInputs& inputs, CalcState& s) {
 // A number of turns that a winding can have: a whole number above 0 that a
 // long long holds.
 std::optional<long long> WholeTurns(float value) {
-  if (!(value >= 1) || value > 4.6e18f || std::floor(value) != value) return std::nullopt;
+  if (!(value >= 1) || value > 4.6e18f || !IsWholeNumber(value)) return std::nullopt;
   return static_cast<long long>(value);
 }
 

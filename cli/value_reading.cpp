@@ -7,6 +7,7 @@
 
 #include "console/number_entry.h"
 #include "console/run_time_error.h"
+#include "winding/whole_numbers.h"
 #include "winding/wire_gauges.h"
 
 ValueRead ReadValue(std::string_view text) {
@@ -31,7 +32,7 @@ namespace {
 // of the float's exact value (67108872, not 67108870).
 double Written(float value, int digits, const char* exponentForm) {
   const double magnitude = std::fabs(static_cast<double>(value));
-  if (magnitude >= 1 && std::floor(magnitude) == magnitude) {
+  if (magnitude >= 1 && IsWholeNumber(magnitude)) {
     char whole[48];
     const int wholeLength = std::snprintf(whole, sizeof whole, "%.0f", magnitude);
     const int exponentLength = digits + (digits > 1 ? 1 : 0) + 4;  // d.ddde+XX
@@ -78,7 +79,7 @@ TurnsRead ReadTurns(std::string_view text) {
   if (!read.read) return {false, 0, read.problem};
   // Whole numbers up to 2^62, so that sums of turns stay in a long long.
   constexpr float kMostTurns = 4.611686e18f;
-  if (!(read.value >= 1) || read.value > kMostTurns || std::floor(read.value) != read.value) {
+  if (!(read.value >= 1) || read.value > kMostTurns || !IsWholeNumber(read.value)) {
     return {false, 0, "is not a positive whole number"};
   }
   return {true, static_cast<long long>(read.value), nullptr};

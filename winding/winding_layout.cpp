@@ -1,8 +1,9 @@
 #include "winding/winding_layout.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
+
+#include "winding/whole_numbers.h"
 
 LayerPlan PlanOf(const WindingLayout& layout) {
   const long long perLayer = layout.turnsPerLayer;
@@ -17,7 +18,7 @@ double WindingLengthMm(const WindingLayout& layout) {
 
 long long TurnsThatFit(double lengthCm, double wireMm) {
   const double quotient = 10 * lengthCm / wireMm;
-  const double whole = std::floor(quotient), above = whole + 1;
+  const double whole = FloorOf(quotient), above = whole + 1;
   const double turns = above - quotient <= 4 * std::numeric_limits<double>::epsilon() * above ? above : whole;
   if (!(turns >= 0)) return 0;
   // Beyond the range of the count, the most that it holds.
