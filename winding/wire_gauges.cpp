@@ -9,15 +9,22 @@ namespace {
 
 // AWG n, where 0000 to 0 are n = -3 to 0: 0.005 inch at 36, 0.46 inch at
 // 0000, in 39 equal steps of ratio between them: 0.127 mm 92^((36 - n) / 39),
-// the step 92^(1/39) taken once for each gauge from n to 36.
+// the step 92^(1/39) taken once for each gauge from n to 36. Every gauge's
+// diameter is computed once, by the compiler: the nearest gauge to a
+// diameter looks at all of them.
 constexpr int kThickestAwg = -3, kThinnestAwg = 40;
 constexpr double kAwgStep = 0x1.1f787c03bb49bp+0;  // 92^(1/39), 1.1229321965322814
-double AwgMm(int n) {
-  double mm = 0.127;
-  for (int k = n; k < 36; ++k) mm *= kAwgStep;
-  for (int k = 36; k < n; ++k) mm /= kAwgStep;
-  return mm;
-}
+constexpr std::array<double, kThinnestAwg - kThickestAwg + 1> kAwgDiametersMm = [] {
+  std::array<double, kThinnestAwg - kThickestAwg + 1> diameters{};
+  for (int n = kThickestAwg; n <= kThinnestAwg; ++n) {
+    double mm = 0.127;
+    for (int k = n; k < 36; ++k) mm *= kAwgStep;
+    for (int k = 36; k < n; ++k) mm /= kAwgStep;
+    diameters[static_cast<std::size_t>(n - kThickestAwg)] = mm;
+  }
+  return diameters;
+}();
+double AwgMm(int n) { return kAwgDiametersMm[static_cast<std::size_t>(n - kThickestAwg)]; }
 
 std::string AwgName(int n) { return n > 0 ? std::to_string(n) : std::string(1 - n, '0'); }
 
