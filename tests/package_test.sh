@@ -49,9 +49,14 @@ version=$(field Version)
 depends=$(field Depends)
 grep -Eq '(^|, )libc6 \(>= [0-9]+\.[0-9]+\)' <<<"$depends" || fail "no versioned libc6 dependency: '$depends'"
 # The C library alone: the mathematical library's pages would add a third to
-# the memory of every start.
+# the memory of every start. A build under the sanitizers links their
+# run-time libraries, and those link it.
 needed=$(readelf -d "$build/rurovi" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
-if grep -q 'libm\.' <<<"$needed"; then fail "the program links the mathematical library: $needed"; fi
+sanitized=$(sed -n 's/^RUROVI_SANITIZE:BOOL=//p' "$build/CMakeCache.txt")
+case "${sanitized^^}" in
+  ON | 1 | TRUE | YES | Y) ;;
+  *) if grep -q 'libm\.' <<<"$needed"; then fail "the program links the mathematical library: $needed"; fi ;;
+esac
 maintainer=$(field Maintainer)
 configured=$(sed -n 's/^RUROVI_PACKAGE_MAINTAINER:STRING=//p' "$build/CMakeCache.txt")
 [ "$maintainer" = "$configured" ] || fail "maintainer '$maintainer', configured '$configured'"
