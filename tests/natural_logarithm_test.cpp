@@ -28,8 +28,10 @@ std::int64_t WorstUnits(Values&& values) {
     const double mine = NaturalLogarithm(x), theirs = std::log(x);
     const std::int64_t units = theirs == 0 ? (mine == 0 ? 0 : 99) : UnitsApart(mine, theirs);
     if (units > worst) worst = units;
-    if (units > 1) ADD_FAILURE() << std::hexfloat << x << ": " << mine << " against " << theirs;
-    if (units > 1) break;
+    if (units > 1) {
+      ADD_FAILURE() << std::hexfloat << x << ": " << mine << " against " << theirs;
+      break;
+    }
   }
   return worst;
 }

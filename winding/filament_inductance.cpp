@@ -49,14 +49,9 @@ struct PairSum {
 // |j - i| pitches apart. min(na, nb) pairs lie side by side; for a distance
 // of u pitches, u >= 1, min(na, nb - u) pairs have j ahead and
 // min(na - u, nb) have i ahead.
-// Two layers of n turns each, as all but the last are, hold 2 (n - u) such pairs.
 void AddBetweenLayers(PairSum& sum, double ra, double rb, long long na, long long nb, double pitchM) {
   sum.Add(ra, rb, 0, std::min(na, nb));
   const long long farthest = std::max(na, nb);
-  if (na == nb) {
-    for (long long u = 1; u < farthest; ++u) sum.Add(ra, rb, static_cast<double>(u) * pitchM, 2 * (na - u));
-    return;
-  }
   for (long long u = 1; u < farthest; ++u) {
     const long long pairs = std::max(0LL, std::min(na, nb - u)) + std::max(0LL, std::min(na - u, nb));
     sum.Add(ra, rb, static_cast<double>(u) * pitchM, pairs);

@@ -14,8 +14,9 @@ namespace {
 // diameter looks at all of them.
 constexpr int kThickestAwg = -3, kThinnestAwg = 40;
 constexpr double kAwgStep = 0x1.1f787c03bb49bp+0;  // 92^(1/39), 1.1229321965322814
-constexpr std::array<double, kThinnestAwg - kThickestAwg + 1> kAwgDiametersMm = [] {
-  std::array<double, kThinnestAwg - kThickestAwg + 1> diameters{};
+using AwgDiameters = std::array<double, kThinnestAwg - kThickestAwg + 1>;
+constexpr AwgDiameters kAwgDiametersMm = [] {
+  AwgDiameters diameters{};
   for (int n = kThickestAwg; n <= kThinnestAwg; ++n) {
     double mm = 0.127;
     for (int k = n; k < 36; ++k) mm *= kAwgStep;
